@@ -1,0 +1,59 @@
+#pragma once
+// Every error text of the core, character for character (UTF-8). "%s" and "%d" are filled
+// with Format().
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace tavmiro::messages {
+
+// Files
+inline constexpr std::string_view kFileOpenError = "ファイル %s は開けません";
+inline constexpr std::string_view kFileCreateError = "ファイル %s を作成できません";
+
+// Streams
+inline constexpr std::string_view kReadError = "ストリームからの読み込みエラー";
+inline constexpr std::string_view kWriteError = "ストリームへの書き込みエラー";
+inline constexpr std::string_view kInvalidStreamFormat = "不正なストリーム フォーマット";
+inline constexpr std::string_view kInvalidComponentName = "コンポーネント名に ''%s'' は使えません";
+inline constexpr std::string_view kDuplicateComponentName =
+    "コンポーネント名 %s はすでに使われています";
+inline constexpr std::string_view kUnknownProperty = "プロパティが存在しません";
+inline constexpr std::string_view kInvalidPropertyPath = "不正なプロパティのパスです";
+inline constexpr std::string_view kInvalidPropertyValue = "不正なプロパティの値です";
+inline constexpr std::string_view kClassNotFound = "クラス %s が見つかりません";
+inline constexpr std::string_view kEntryWrapper = "%s%s%s の読み込み中のエラー : %s";
+
+// Image-list payload
+inline constexpr std::string_view kImageListReadError =
+    "ストリームからの ImageList データの読み込みに失敗しました";
+inline constexpr std::string_view kImageListWriteError =
+    "ストリームへの ImageList データの書き込みに失敗しました";
+
+// Icon set
+inline constexpr std::string_view kInvalidImageSize = "イメージサイズが正しくありません";
+inline constexpr std::string_view kReplaceImageFailed = "イメージの置き換えができません";
+inline constexpr std::string_view kInvalidImageListIndex =
+    "不正なインデックスがイメージ リストに渡されました";
+// Our own wording: an image size the icon set cannot hold (below 1 or absurdly large).
+inline constexpr std::string_view kImageSizeOutOfRange = "イメージサイズ %d は使えません";
+// Our own wording: a growth step below 1.
+inline constexpr std::string_view kAllocByOutOfRange = "イメージの確保単位 %d は使えません";
+
+// Slot catalogue
+inline constexpr std::string_view kLineInsertError = "行を挿入できません";
+
+// Pictures and clipboard
+inline constexpr std::string_view kInvalidBitmap = "ビットマップイメージが不正です";
+inline constexpr std::string_view kClipboardOpenError = "クリップボードを開くことができません";
+inline constexpr std::string_view kUnsupportedClipboardData = "未対応のクリップボード データです";
+
+// Numbers
+inline constexpr std::string_view kNotAnInteger = "'%s' は整数ではありません";
+
+// Fills the "%s" and "%d" placeholders of a message, in order, with the given texts.
+// "%%" stands for a single "%". Missing arguments leave the placeholder empty.
+std::string Format(std::string_view format, std::initializer_list<std::string_view> args);
+
+}  // namespace tavmiro::messages

@@ -1,0 +1,43 @@
+#pragma once
+// What the commands need of the desktop: dialogs, the input box, the confirmation box, the slot
+// list and the clipboard. The window implements it with Qt; tests script it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "graphics/Bitmap.h"
+#include "graphics/Picture.h"
+
+namespace tavmiro {
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // OpenDialog1 / SaveDialog1 (".cmp" files): the chosen path, or nothing when cancelled.
+  // A name typed without an extension comes back with ".cmp".
+  virtual std::optional<std::string> ChooseIconSetToOpen() = 0;
+  virtual std::optional<std::string> ChooseIconSetToSave() = 0;
+  // OpenPictureDialog1: starts at the file chosen the previous time.
+  virtual std::optional<std::string> ChoosePictureFile() = 0;
+
+  // The input box: the edited text, or nothing when cancelled. Texts are UTF-8.
+  virtual std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
+                                                std::string_view text) = 0;
+  // The save prompt on close: true for "はい(&Y)", false for "いいえ(&N)".
+  virtual bool ConfirmSave() = 0;
+
+  // ListBox1: the selected row (-1 when none) and the repaint of every row.
+  virtual int SelectedSlot() = 0;
+  virtual void RefreshSlotList() = 0;
+
+  // Clipboard. HasBitmap asks without opening it. ReadBitmap fails with EClipboardError
+  // ("クリップボードを開くことができません", "未対応のクリップボード データです").
+  virtual bool ClipboardHasBitmap() = 0;
+  virtual Picture ReadClipboardBitmap() = 0;
+  // Empties the clipboard and places one bitmap; fails with "クリップボードを開くことができません".
+  virtual void PutClipboardBitmap(const Bitmap& bitmap) = 0;
+};
+
+}  // namespace tavmiro

@@ -1,0 +1,24 @@
+#pragma once
+// The window-wide editing state that the commands share. The main window owns one.
+
+#include "graphics/Bitmap.h"
+#include "iconset/ImageList.h"
+#include "iconset/SlotCatalogue.h"
+
+namespace tavmiro {
+
+struct EditorState {
+  TImageList ImageList1;  // the icon set
+  TImageList ImageList2;  // the button pictures; image 0 is blank
+  SlotCatalogue ListBox1; // the slot captions
+  Bitmap WorkBitmap;
+  Bitmap BlankBitmap;
+  bool Modified = false;
+  int TransparencyMode = 1;  // PopupMenu2's Tag: 0 top-left ... 5 none
+};
+
+// The stored layout of the main window: ImageList1 "ImageList1" at (120, 72) with the 87 default
+// icons, ImageList2 with the 7 button pictures, the 87 default captions; everything else as new.
+void LoadStoredLayout(EditorState& state);
+
+}  // namespace tavmiro

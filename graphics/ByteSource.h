@@ -1,0 +1,30 @@
+#pragma once
+// Random-access bytes a picture is read from: a file kept open while the picture lives, or memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace tavmiro {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Copies up to buffer.size() bytes starting at offset; returns how many bytes were there.
+  virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const = 0;
+};
+
+class MemoryByteSource final : public ByteSource {
+ public:
+  explicit MemoryByteSource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override;
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace tavmiro

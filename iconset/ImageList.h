@@ -1,0 +1,131 @@
+#pragma once
+// TImageList: an ordered list of images of one size, each with a one-bit mask (1 = transparent),
+// plus the attributes that icon set files carry.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/Bitmap.h"
+#include "graphics/Colour.h"
+
+namespace tavmiro {
+
+enum class DrawingStyle { dsFocus = 0, dsSelected = 1, dsNormal = 2, dsTransparent = 3 };
+enum class ImageType { itImage = 0, itMask = 1 };
+
+// One image: width x height plain colours (row-major, top row first) and a mask of the same
+// size (1 = transparent). Transparent pixels hold black.
+struct Image {
+  std::vector<Colour> pixels;
+  std::vector<std::uint8_t> mask;
+  friend bool operator==(const Image&, const Image&) = default;
+};
+
+// What a current-layout payload header leaves in the set until its images are next replaced by a
+// payload read: capacity, growth step and flags (the background colour goes to BkColor).
+struct PayloadHeaderState {
+  int capacity = 0;
+  int growthStep = 4;
+  std::uint16_t flags = 0x10FF;
+  friend bool operator==(const PayloadHeaderState&, const PayloadHeaderState&) = default;
+};
+
+class TImageList {
+ public:
+  static constexpr int kDefaultSize = 16;
+  static constexpr int kDefaultAllocBy = 4;
+  // The largest image side the set accepts (a file may ask for more; it is refused).
+  static constexpr int kMaxImageSide = 4096;
+
+  TImageList() = default;
+
+  // Image size. Setting a different value removes every image; a value below 1 or above
+  // kMaxImageSide is refused with EInvalidOperation and changes nothing.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetWidth(int width);
+  void SetHeight(int height);
+  // Both at once (payload reads); same rules.
+  void SetSize(int width, int height);
+
+  int ImageCount() const { return static_cast<int>(images_.size()); }
+
+  // Attributes
+  bool Masked() const { return masked_; }
+  void SetMasked(bool masked) { masked_ = masked; }
+  int AllocBy() const { return allocBy_; }
+  void SetAllocBy(int allocBy);  // below 1: EInvalidOperation
+  // As reported: none, default, or a plain colour (a system colour is resolved when set).
+  Colour BkColor() const { return bkColor_; }
+  void SetBkColor(Colour colour);
+  Colour BlendColor() const { return blendColor_; }
+  void SetBlendColor(Colour colour) { blendColor_ = colour; }
+  tavmiro::DrawingStyle DrawingStyle() const { return drawingStyle_; }
+  void SetDrawingStyle(tavmiro::DrawingStyle style) { drawingStyle_ = style; }
+  tavmiro::ImageType ImageType() const { return imageType_; }
+  void SetImageType(tavmiro::ImageType type) { imageType_ = type; }
+  bool ShareImages() const { return shareImages_; }
+  void SetShareImages(bool share) { shareImages_ = share; }
+  std::int32_t Tag() const { return tag_; }
+  void SetTag(std::int32_t tag) { tag_ = tag; }
+
+  // Component name (code page 932 bytes) and design position, carried for the file format.
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  std::uint16_t Left() const { return left_; }
+  void SetLeft(std::uint16_t left) { left_ = left; }
+  std::uint16_t Top() const { return top_; }
+  void SetTop(std::uint16_t top) { top_ = top; }
+
+  // Header state kept from the last current-layout payload read, if any.
+  const std::optional<PayloadHeaderState>& KeptPayloadHeader() const { return keptHeader_; }
+  void SetKeptPayloadHeader(std::optional<PayloadHeaderState> header) { keptHeader_ = header; }
+
+  // Operations
+  // Draws image i at natural size with its top-left at (x, y), as the drawing settings say.
+  // An index outside 0 ... n-1 draws nothing.
+  void DrawImage(Bitmap& surface, int x, int y, int index) const;
+  // Sets the bitmap's size to Width x Height (keeping its top-left content), then DrawImage at
+  // (0, 0). An index outside the set leaves the content as it was.
+  void CopyImageToBitmap(int index, Bitmap& bitmap) const;
+  // Image i takes the top-left block of image (colours) and mask (white = transparent).
+  void ReplaceImage(int index, const Bitmap& image, const Bitmap& mask);
+  // Image i takes the top-left block of the bitmap; pixels equal to colour become transparent
+  // (none for colours::kOutside).
+  void ReplaceWithTransparentColor(int index, const Bitmap& bitmap, Colour colour);
+  // Appends every image of the other set, copied at this set's image size.
+  void AppendImages(const TImageList& other);
+  // Removes image i; EInvalidOperation when i is not an image of the set.
+  void DeleteImage(int index);
+  // Empties this set and takes Masked, ImageType, DrawingStyle, ShareImages, the image size,
+  // BkColor and BlendColor of the other, then AppendImages of the other.
+  void AssignFrom(const TImageList& other);
+
+  // Raw access for the payload reader and writer.
+  const Image& ImageAt(int index) const { return images_.at(static_cast<std::size_t>(index)); }
+  // Removes every image (the size and attributes stay).
+  void Clear();
+  // Appends an image of exactly Width x Height pixels; transparent pixels are stored black.
+  void AddImage(Image image);
+
+ private:
+  int width_ = kDefaultSize;
+  int height_ = kDefaultSize;
+  std::vector<Image> images_;
+  bool masked_ = true;
+  int allocBy_ = kDefaultAllocBy;
+  Colour bkColor_ = colours::kNone;
+  Colour blendColor_ = colours::kNone;
+  tavmiro::DrawingStyle drawingStyle_ = tavmiro::DrawingStyle::dsNormal;
+  tavmiro::ImageType imageType_ = tavmiro::ImageType::itImage;
+  bool shareImages_ = false;
+  std::int32_t tag_ = 0;
+  std::string name_;
+  std::uint16_t left_ = 0;
+  std::uint16_t top_ = 0;
+  std::optional<PayloadHeaderState> keptHeader_;
+};
+
+}  // namespace tavmiro

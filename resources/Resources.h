@@ -1,0 +1,19 @@
+#pragma once
+// The program's built-in data, made at build time from the editable sources in resources/.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavmiro::resources {
+
+// The 87 default slot icons as an image-list payload (50,214 bytes, capacity 89).
+std::span<const std::uint8_t> DefaultIconsPayload();
+// The 7 button pictures as an image-list payload (6,694 bytes, capacity 10):
+// 0 blank, 1 close, 2 save, 3 import from file, 4 delete, 5 open, 6 transparency pixel.
+std::span<const std::uint8_t> ButtonPicturesPayload();
+// The 87 default captions, code page 932 bytes.
+const std::vector<std::string>& DefaultCaptions();
+
+}  // namespace tavmiro::resources

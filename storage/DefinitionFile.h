@@ -1,0 +1,26 @@
+#pragma once
+// The definition file "Quenlar.def" next to the program: an icon set record followed by the
+// captions as CR LF lines.
+
+#include <string>
+
+#include "iconset/ImageList.h"
+#include "iconset/SlotCatalogue.h"
+
+namespace tavmiro {
+
+// The directory of the running executable plus "Quenlar.def".
+std::string DefinitionFilePath();
+
+// True when a regular file (not a directory) exists at the path.
+bool DefinitionFileExists(const std::string& path);
+
+// Reads the record and the captions. The set and the captions change only when the whole file
+// has been read; on failure both are as before and the error is raised.
+void LoadDefinitionFile(const std::string& path, TImageList& set, SlotCatalogue& captions);
+
+// Writes the record then every caption followed by CR LF (replacing any existing file atomically).
+void WriteDefinitionFile(const std::string& path, const TImageList& set,
+                         const SlotCatalogue& captions);
+
+}  // namespace tavmiro

@@ -1,0 +1,19 @@
+#pragma once
+// The image-list payload: every image and mask of an icon set, the value of the property "Bitmap".
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "iconset/ImageList.h"
+
+namespace tavmiro {
+
+// The set's images in the current layout ("IL" header, image strip, mask strip, 22 zero bytes).
+std::vector<std::uint8_t> WritePayload(const TImageList& set);
+
+// Replaces the set's images by those of the payload, current or older layout. On failure the set
+// has no images and the error (EReadError and the like) is raised.
+void ReadPayload(TImageList& set, std::span<const std::uint8_t> payload);
+
+}  // namespace tavmiro
