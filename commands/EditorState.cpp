@@ -1,0 +1,7 @@
+#include "commands/EditorState.h"
+
+namespace tavmiro {
+
+void LoadStoredLayout(EditorState&) {}
+
+}  // namespace tavmiro
