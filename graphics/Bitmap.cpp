@@ -1,10 +1,18 @@
 #include "graphics/Bitmap.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/Picture.h"
+#include "graphics/PictureDecoder.h"
+#include "graphics/Stretch.h"
 
 namespace tavmiro {
 
-Bitmap::Bitmap(int width, int height) { SetSize(width, height); }
+Bitmap::Bitmap(int width, int height) {
+  SetSize(width, height);
+}
 
 void Bitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
@@ -45,6 +53,42 @@ void Bitmap::SetPixel(int x, int y, Colour colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
           static_cast<std::size_t>(x)] = colour & 0x00FFFFFF;
+}
+
+// The rule for which source pixels a target pixel takes is in graphics/Stretch.h. Only the target
+// pixels inside the bitmap are computed, so a rectangle much larger than the bitmap costs nothing
+// extra. A rectangle without area draws nothing.
+void Bitmap::StretchDraw(const Rect& rect, const Picture& picture) {
+  const PictureDecoder* decoder = picture.Decoder();
+  if (decoder == nullptr) return;
+  const std::int64_t targetWidth = std::int64_t{rect.right} - rect.left;
+  const std::int64_t targetHeight = std::int64_t{rect.bottom} - rect.top;
+  if (targetWidth <= 0 || targetHeight <= 0) return;
+  const int left = std::clamp(rect.left, 0, width_);
+  const int right = std::clamp(rect.right, 0, width_);
+  const int top = std::clamp(rect.top, 0, height_);
+  const int bottom = std::clamp(rect.bottom, 0, height_);
+  if (left >= right || top >= bottom) return;
+
+  const BitmapLayout& layout = decoder->Layout();
+  std::vector<SourceSpan> columns;
+  columns.reserve(static_cast<std::size_t>(right - left));
+  for (int x = left; x < right; ++x) {
+    columns.push_back(StretchSourceSpan(std::int64_t{x} - rect.left, targetWidth, layout.width));
+  }
+  std::vector<SourceSpan> rows;
+  rows.reserve(static_cast<std::size_t>(bottom - top));
+  for (int y = top; y < bottom; ++y) {
+    rows.push_back(StretchSourceSpan(std::int64_t{y} - rect.top, targetHeight, layout.height));
+  }
+
+  const std::vector<Colour> colours = decoder->Render(columns, rows);
+  const std::size_t drawnWidth = columns.size();
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    std::copy_n(
+        colours.begin() + static_cast<std::ptrdiff_t>(j * drawnWidth), drawnWidth,
+        pixels_.begin() + static_cast<std::ptrdiff_t>(top + static_cast<int>(j)) * width_ + left);
+  }
 }
 
 }  // namespace tavmiro

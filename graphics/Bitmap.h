@@ -20,7 +20,7 @@ struct Rect {
 
 class Bitmap {
  public:
-  Bitmap() = default;  // 0 x 0
+  Bitmap() = default;             // 0 x 0
   Bitmap(int width, int height);  // filled white
 
   int Width() const { return width_; }

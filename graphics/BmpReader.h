@@ -10,9 +10,9 @@
 namespace tavmiro {
 
 // Reads a bitmap file from the start of the source. A source of 0 bytes gives the empty picture.
-// Failures: EInvalidGraphic "ビットマップイメージが不正です", EReadError "ストリームからの読み込みエラー".
-// The picture keeps the source and reads its pixels from it on demand.
+// Failures: EInvalidGraphic "ビットマップイメージが不正です", EReadError
+// "ストリームからの読み込みエラー". The picture keeps the source and reads its pixels from it on
+// demand.
 Picture ReadBitmap(std::shared_ptr<const ByteSource> source);
-
 
 }  // namespace tavmiro

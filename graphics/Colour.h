@@ -13,7 +13,8 @@ inline constexpr Colour kBlack = 0x00000000;
 inline constexpr Colour kWhite = 0x00FFFFFF;
 inline constexpr Colour kNone = 0x1FFFFFFF;     // no colour at all
 inline constexpr Colour kDefault = 0x20000000;  // the default colour
-inline constexpr Colour kOutside = 0xFFFFFFFF;  // a pixel read outside a bitmap; "no transparent colour"
+inline constexpr Colour kOutside =
+    0xFFFFFFFF;  // a pixel read outside a bitmap; "no transparent colour"
 inline constexpr Colour kSystemBase = 0x80000000;
 inline constexpr int kSystemColourCount = 25;
 inline constexpr Colour kWindowText = kSystemBase + 8;
@@ -25,11 +26,19 @@ inline constexpr Colour kButtonFace = kSystemBase + 15;
 constexpr Colour Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   return Colour{red} | (Colour{green} << 8) | (Colour{blue} << 16);
 }
-constexpr std::uint8_t Red(Colour colour) { return colour & 0xFF; }
-constexpr std::uint8_t Green(Colour colour) { return (colour >> 8) & 0xFF; }
-constexpr std::uint8_t Blue(Colour colour) { return (colour >> 16) & 0xFF; }
+constexpr std::uint8_t Red(Colour colour) {
+  return colour & 0xFF;
+}
+constexpr std::uint8_t Green(Colour colour) {
+  return (colour >> 8) & 0xFF;
+}
+constexpr std::uint8_t Blue(Colour colour) {
+  return (colour >> 16) & 0xFF;
+}
 
-constexpr bool IsSystemColour(Colour colour) { return (colour & 0xFF000000) == colours::kSystemBase; }
+constexpr bool IsSystemColour(Colour colour) {
+  return (colour & 0xFF000000) == colours::kSystemBase;
+}
 
 // The desktop's current plain colour for system colour n (0 ... 24). The window installs the
 // desktop's palette at start; until then a classic grey desktop palette stands in.

@@ -1,0 +1,66 @@
+#pragma once
+// The pixels of a loaded bitmap file, decoded on demand from the source the file was read from.
+// Private to graphics/: the reader builds it, Picture and Bitmap::StretchDraw use it.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "graphics/ByteSource.h"
+#include "graphics/Colour.h"
+#include "graphics/Stretch.h"
+
+namespace tavmiro {
+
+enum class PixelEncoding {
+  kPlain,       // rows of packed pixels
+  kRunLength8,  // 8-bit run-length encoding
+  kRunLength4,  // 4-bit run-length encoding
+};
+
+// Where a bitmap file's pixels are and how to read them. Every size is 64-bit; the reader has
+// checked that the dimensions are positive and fit in an int.
+struct BitmapLayout {
+  std::int64_t width = 0;
+  std::int64_t height = 0;  // rows, always positive
+  bool topDown = false;     // the first stored row is the top one
+  int bitsPerPixel = 0;     // 1, 4, 8, 16, 24 or 32
+  PixelEncoding encoding = PixelEncoding::kPlain;
+  // Red, green and blue masks of 16- and 32-bit pixels.
+  bool bitFields = false;
+  std::array<std::uint32_t, 3> masks{};
+  std::vector<Colour> palette;  // at most 256 entries
+  std::uint64_t dataOffset = 0;
+  std::uint64_t dataLength = 0;  // never past the end of the source
+  std::uint64_t rowBytes = 0;    // a stored row of plain pixels, padded to 32 bits
+};
+
+class PictureDecoder {
+ public:
+  PictureDecoder(std::shared_ptr<const ByteSource> source, BitmapLayout layout);
+
+  const BitmapLayout& Layout() const { return layout_; }
+
+  // The colours of a grid of target pixels: target column i takes source columns columns[i],
+  // target row j source rows rows[j] (rows counted from the top as displayed). Pictures of 1 bit
+  // per pixel AND every source pixel of the span; deeper ones take the first of each span.
+  // The result is row-major, rows.size() x columns.size(). Pixels that the pixel data does not
+  // hold (short data, run-length gaps) are black; an index past the palette is black too.
+  std::vector<Colour> Render(std::span<const SourceSpan> columns,
+                             std::span<const SourceSpan> rows) const;
+
+ private:
+  std::vector<Colour> RenderSampled(std::span<const SourceSpan> columns,
+                                    std::span<const SourceSpan> rows) const;
+  std::vector<Colour> RenderRunLength(std::span<const SourceSpan> columns,
+                                      std::span<const SourceSpan> rows) const;
+  std::vector<Colour> RenderOneBit(std::span<const SourceSpan> columns,
+                                   std::span<const SourceSpan> rows) const;
+
+  std::shared_ptr<const ByteSource> source_;
+  BitmapLayout layout_;
+};
+
+}  // namespace tavmiro
