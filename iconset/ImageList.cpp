@@ -1,1 +1,237 @@
-// placeholder, replaced by the real implementation
+#include "iconset/ImageList.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "base/Errors.h"
+#include "base/Messages.h"
+
+namespace tavmiro {
+namespace {
+
+// Drawing with no blend colour of its own, or the default one, blends with the highlight colour:
+// that is what a focused or selected item shows on the desktop.
+constexpr Colour kFallbackBlendColour = colours::kHighlight;
+// A default background fills the transparent pixels with the window colour, the background the
+// set's images normally sit on.
+constexpr Colour kDefaultBackground = colours::kSystemBase + 5;
+
+void CheckImageSide(int side) {
+  if (side < 1 || side > TImageList::kMaxImageSide) {
+    throw EInvalidOperation(
+        messages::Format(messages::kImageSizeOutOfRange, {std::to_string(side)}));
+  }
+}
+
+// The plain colour a colour value stands for when drawing.
+Colour PlainColour(Colour colour, Colour fallback) {
+  if (colour == colours::kNone || colour == colours::kDefault) colour = fallback;
+  return ResolveColour(colour) & 0x00FFFFFF;
+}
+
+// Mixes share/4 of the blend colour into the colour, channel by channel.
+Colour Blend(Colour colour, Colour blend, int share) {
+  const auto mix = [share](int a, int b) {
+    return static_cast<std::uint8_t>((a * (4 - share) + b * share) / 4);
+  };
+  return Rgb(mix(Red(colour), Red(blend)), mix(Green(colour), Green(blend)),
+             mix(Blue(colour), Blue(blend)));
+}
+
+std::size_t PixelCount(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+// The top-left width x height block of a bitmap that is at least that large, with a mask
+// computed per pixel.
+template <typename MaskOf>
+Image TakeBlock(const Bitmap& bitmap, int width, int height, MaskOf maskOf) {
+  Image image;
+  image.pixels.resize(PixelCount(width, height));
+  image.mask.resize(PixelCount(width, height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(x);
+      image.pixels[at] = bitmap.Pixel(x, y) & 0x00FFFFFF;
+      image.mask[at] = maskOf(x, y) ? 1 : 0;
+    }
+  }
+  return image;
+}
+
+// Transparent pixels hold black; colours are plain.
+void Normalise(Image& image) {
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    image.mask[i] = image.mask[i] != 0 ? 1 : 0;
+    image.pixels[i] = image.mask[i] != 0 ? colours::kBlack : image.pixels[i] & 0x00FFFFFF;
+  }
+}
+
+}  // namespace
+
+void TImageList::SetWidth(int width) {
+  SetSize(width, height_);
+}
+
+void TImageList::SetHeight(int height) {
+  SetSize(width_, height);
+}
+
+void TImageList::SetSize(int width, int height) {
+  CheckImageSide(width);
+  CheckImageSide(height);
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  images_.clear();
+  keptHeader_.reset();
+}
+
+void TImageList::SetAllocBy(int allocBy) {
+  if (allocBy < 1) {
+    throw EInvalidOperation(
+        messages::Format(messages::kAllocByOutOfRange, {std::to_string(allocBy)}));
+  }
+  allocBy_ = allocBy;
+}
+
+void TImageList::SetBkColor(Colour colour) {
+  if (colour == colours::kNone || colour == colours::kDefault) {
+    bkColor_ = colour;
+  } else {
+    bkColor_ = ResolveColour(colour) & 0x00FFFFFF;
+  }
+}
+
+void TImageList::DrawImage(Bitmap& surface, int x, int y, int index) const {
+  if (index < 0 || index >= ImageCount()) return;
+  const Image& image = images_[static_cast<std::size_t>(index)];
+  const bool drawMask = imageType_ == tavmiro::ImageType::itMask;
+  const bool fillBackground = bkColor_ != colours::kNone;
+  const Colour background = PlainColour(bkColor_, kDefaultBackground);
+  const Colour blend = PlainColour(blendColor_, kFallbackBlendColour);
+  int blendShare = 0;  // in quarters
+  if (drawingStyle_ == tavmiro::DrawingStyle::dsFocus) blendShare = 1;
+  if (drawingStyle_ == tavmiro::DrawingStyle::dsSelected) blendShare = 2;
+
+  for (int row = 0; row < height_; ++row) {
+    for (int column = 0; column < width_; ++column) {
+      const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                             static_cast<std::size_t>(column);
+      const bool transparent = image.mask[at] != 0;
+      if (drawMask) {
+        surface.SetPixel(x + column, y + row, transparent ? colours::kWhite : colours::kBlack);
+      } else if (transparent) {
+        if (fillBackground) surface.SetPixel(x + column, y + row, background);
+      } else {
+        Colour colour = image.pixels[at];
+        if (blendShare != 0) colour = Blend(colour, blend, blendShare);
+        surface.SetPixel(x + column, y + row, colour);
+      }
+    }
+  }
+}
+
+void TImageList::CopyImageToBitmap(int index, Bitmap& bitmap) const {
+  bitmap.SetSize(width_, height_);
+  DrawImage(bitmap, 0, 0, index);
+}
+
+void TImageList::ReplaceImage(int index, const Bitmap& image, const Bitmap& mask) {
+  if (image.Width() < width_ || image.Height() < height_ || mask.Width() < width_ ||
+      mask.Height() < height_) {
+    throw EInvalidOperation(std::string(messages::kInvalidImageSize));
+  }
+  Image candidate = TakeBlock(image, width_, height_, [&mask](int x, int y) {
+    return mask.Pixel(x, y) == colours::kWhite;
+  });
+  if (index < 0 || index >= ImageCount()) {
+    throw EInvalidOperation(std::string(messages::kReplaceImageFailed));
+  }
+  Normalise(candidate);
+  images_[static_cast<std::size_t>(index)] = std::move(candidate);
+}
+
+void TImageList::ReplaceWithTransparentColor(int index, const Bitmap& bitmap, Colour colour) {
+  if (bitmap.Width() < width_ || bitmap.Height() < height_) {
+    throw EInvalidOperation(std::string(messages::kInvalidImageSize));
+  }
+  Image candidate = TakeBlock(bitmap, width_, height_, [&bitmap, colour](int x, int y) {
+    return colour != colours::kOutside && bitmap.Pixel(x, y) == colour;
+  });
+  if (index < 0 || index >= ImageCount()) {
+    throw EInvalidOperation(std::string(messages::kReplaceImageFailed));
+  }
+  Normalise(candidate);
+  images_[static_cast<std::size_t>(index)] = std::move(candidate);
+}
+
+void TImageList::AppendImages(const TImageList& other) {
+  // Built aside first, so that appending a set to itself reads a stable source and a failure
+  // leaves this set as it was.
+  std::vector<Image> copies;
+  copies.reserve(other.images_.size());
+  for (const Image& source : other.images_) {
+    Image copy;
+    copy.pixels.assign(PixelCount(width_, height_), colours::kBlack);
+    copy.mask.assign(PixelCount(width_, height_), 1);
+    const int width = std::min(width_, other.width_);
+    const int height = std::min(height_, other.height_);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t from =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(other.width_) +
+            static_cast<std::size_t>(x);
+        const std::size_t to = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                               static_cast<std::size_t>(x);
+        copy.pixels[to] = source.pixels[from];
+        copy.mask[to] = source.mask[from];
+      }
+    }
+    copies.push_back(std::move(copy));
+  }
+  images_.reserve(images_.size() + copies.size());
+  for (Image& copy : copies) images_.push_back(std::move(copy));
+}
+
+void TImageList::DeleteImage(int index) {
+  // A negative index is refused as well: it names no image.
+  if (index < 0 || index >= ImageCount()) {
+    throw EInvalidOperation(std::string(messages::kInvalidImageListIndex));
+  }
+  images_.erase(images_.begin() + index);
+}
+
+void TImageList::AssignFrom(const TImageList& other) {
+  if (&other == this) return;  // a set is already a copy of itself
+  images_.clear();
+  masked_ = other.masked_;
+  imageType_ = other.imageType_;
+  drawingStyle_ = other.drawingStyle_;
+  shareImages_ = other.shareImages_;
+  if (other.width_ != width_ || other.height_ != height_) {
+    width_ = other.width_;
+    height_ = other.height_;
+    keptHeader_.reset();
+  }
+  bkColor_ = other.bkColor_;
+  blendColor_ = other.blendColor_;
+  AppendImages(other);
+}
+
+void TImageList::Clear() {
+  images_.clear();
+}
+
+void TImageList::AddImage(Image image) {
+  const std::size_t count = PixelCount(width_, height_);
+  if (image.pixels.size() != count || image.mask.size() != count) {
+    throw EInvalidOperation(std::string(messages::kInvalidImageSize));
+  }
+  Normalise(image);
+  images_.push_back(std::move(image));
+}
+
+}  // namespace tavmiro

@@ -1,1 +1,489 @@
-// placeholder, replaced by the real implementation
+#include "storage/Payload.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "base/Errors.h"
+#include "base/Messages.h"
+#include "graphics/BmpReader.h"
+#include "graphics/ByteSource.h"
+
+namespace tavmiro {
+
+// Image-list payload, current layout (little-endian; 16-bit header fields are signed).
+// n images of w x h, capacity c, R = ceil(c / 4) cell rows, H = R * h strip rows,
+// image row length Li = 8w bytes, mask row length Lm = ((4w + 31) div 32) * 4 bytes.
+//
+//   offset               size     field
+//   0                    2        "IL"
+//   2                    2        version 0x0101
+//   4                    2        image count n
+//   6                    2        capacity c (> n)
+//   8                    2        growth step
+//   10                   2        image width w
+//   12                   2        image height h
+//   14                   4        background: 0xFFFFFFFF none, 0xFF000000 default, else 0x00BBGGRR
+//   18                   2        flags: 0x0001 masked, 0x00FE colour depth, 0x1000 always set
+//   20                   8        four overlay indices, each -1
+//   28                   14       image strip file header: "BM", size field 54, 0, 0, offset 54
+//   42                   40       info header: 40, width 4w, height H, planes 1, 16 bits,
+//                                 compression 0, pixel data size Li * H, 0, 0, 0, 0
+//   82                   Li * H   image pixels, bottom row first, 0rrrrrgg gggbbbbb per pixel
+//   82 + Li*H            14       mask strip file header: "BM", size field 62, 0, 0, offset 62
+//   96 + Li*H            40       info header: 40, width 4w, height H, planes 1, 1 bit,
+//                                 compression 0, pixel data size Lm * H, 0, 0, 0, 0
+//   136 + Li*H           8        colour table: black, white
+//   144 + Li*H           Lm * H   mask bits, bottom row first, leftmost pixel in the top bit;
+//                                 1 = transparent
+//   144 + (Li+Lm)*H      22       trailer, all 0
+//
+// Image i sits in cell column i mod 4, cell row i div 4, counted from the top-left of the picture
+// as displayed; pixel (x, y) of it is column w * (i mod 4) + x of stored row
+// H - 1 - (h * (i div 4) + y). Transparent pixels and every cell from n on are 0 in both strips.
+// The reader takes the cell size from the header, the cells per row from the strip width, the
+// pixels from each strip's pixel data offset, and image strips of 1, 4, 8, 16, 24 or 32 bits.
+//
+// Older layout, read only:
+//   0                    4        strip length L (signed)
+//   4                    4        image count (signed; negative = every whole cell)
+//   8                    L        image strip, a bitmap file
+//   8 + L                rest     mask strip, a bitmap file (white = transparent)
+// Its cells have the set's current image size.
+
+namespace {
+
+// Payload header
+constexpr std::size_t kSignatureOffset = 0;
+constexpr std::size_t kVersionOffset = 2;
+constexpr std::size_t kCountOffset = 4;
+constexpr std::size_t kCapacityOffset = 6;
+constexpr std::size_t kGrowthStepOffset = 8;
+constexpr std::size_t kImageWidthOffset = 10;
+constexpr std::size_t kImageHeightOffset = 12;
+constexpr std::size_t kBackgroundOffset = 14;
+constexpr std::size_t kFlagsOffset = 18;
+constexpr std::size_t kOverlayOffset = 20;
+constexpr std::size_t kOverlayCount = 4;
+constexpr std::size_t kHeaderSize = 28;
+
+constexpr std::uint16_t kVersion = 0x0101;
+constexpr std::uint16_t kNewSetFlags = 0x10FF;
+constexpr std::uint16_t kMaskedFlag = 0x0001;
+constexpr std::uint32_t kNoBackground = 0xFFFFFFFF;
+constexpr std::uint32_t kDefaultBackground = 0xFF000000;
+constexpr int kCellsPerRow = 4;
+// The count is a signed 16-bit field and the capacity above it must fit as well.
+constexpr int kMaxImages = std::numeric_limits<std::int16_t>::max() - 1;
+
+// Strips: a bitmap file header and a Windows info header, offsets from the strip's start
+constexpr std::size_t kSizeField = 2;
+constexpr std::size_t kPixelOffsetField = 10;
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kInfoSizeField = 14;
+constexpr std::size_t kWidthField = 18;
+constexpr std::size_t kHeightField = 22;
+constexpr std::size_t kPlanesField = 26;
+constexpr std::size_t kBitsField = 28;
+constexpr std::size_t kCompressionField = 30;
+constexpr std::size_t kPixelDataSizeField = 34;
+constexpr std::size_t kColoursUsedField = 46;
+constexpr std::size_t kInfoHeaderSize = 40;
+constexpr std::size_t kStripHeadersSize = kFileHeaderSize + kInfoHeaderSize;  // 54
+constexpr std::size_t kMaskColourTableSize = 8;                               // black, white
+constexpr std::size_t kTrailerSize = 22;
+
+// Older layout
+constexpr std::size_t kOlderStripLengthOffset = 0;
+constexpr std::size_t kOlderCountOffset = 4;
+constexpr std::size_t kOlderImageStripOffset = 8;
+
+using Bytes = std::span<const std::uint8_t>;
+
+std::uint16_t Get16(Bytes bytes, std::uint64_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+std::uint32_t Get32(Bytes bytes, std::uint64_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
+         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+void Put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
+  bytes[at] = static_cast<std::uint8_t>(value);
+  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t BackgroundField(Colour background) {
+  if (background == colours::kNone) return kNoBackground;
+  if (background == colours::kDefault) return kDefaultBackground;
+  return ResolveColour(background) & 0x00FFFFFF;
+}
+
+Colour BackgroundFromField(std::uint32_t field) {
+  if (field == kNoBackground) return colours::kNone;
+  if (field == kDefaultBackground) return colours::kDefault;
+  return field & 0x00FFFFFF;
+}
+
+std::uint16_t PackPixel(Colour colour) {
+  return static_cast<std::uint16_t>(((Red(colour) >> 3) << 10) | ((Green(colour) >> 3) << 5) |
+                                    (Blue(colour) >> 3));
+}
+
+// A 5-bit channel as 8 bits: its top five bits are the value, the low three repeat its top bits.
+std::uint8_t Widen5(unsigned value) {
+  value &= 0x1F;
+  return static_cast<std::uint8_t>((value << 3) | (value >> 2));
+}
+
+Colour UnpackPixel(std::uint16_t pixel) {
+  return Rgb(Widen5(pixel >> 10), Widen5(pixel >> 5), Widen5(pixel));
+}
+
+[[noreturn]] void FailWrite() {
+  throw EWriteError(std::string(messages::kImageListWriteError));
+}
+
+// Writes one strip's file header and info header at the given offset.
+void PutStripHeaders(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t pixelOffset,
+                     std::int32_t width, std::int32_t height, std::uint16_t bits,
+                     std::uint32_t pixelDataSize) {
+  out[at] = 'B';
+  out[at + 1] = 'M';
+  Put32(out, at + kSizeField, pixelOffset);  // the size field repeats the pixel data offset
+  Put32(out, at + kPixelOffsetField, pixelOffset);
+  Put32(out, at + kInfoSizeField, kInfoHeaderSize);
+  Put32(out, at + kWidthField, static_cast<std::uint32_t>(width));
+  Put32(out, at + kHeightField, static_cast<std::uint32_t>(height));
+  Put16(out, at + kPlanesField, 1);
+  Put16(out, at + kBitsField, bits);
+  Put32(out, at + kPixelDataSizeField, pixelDataSize);
+}
+
+std::vector<std::uint8_t> WriteCurrentLayout(const TImageList& set) {
+  const int count = set.ImageCount();
+  if (count > kMaxImages) FailWrite();
+  const std::optional<PayloadHeaderState>& kept = set.KeptPayloadHeader();
+  const int capacity = kept && kept->capacity > count ? kept->capacity : count + 1;
+  if (capacity > std::numeric_limits<std::int16_t>::max()) FailWrite();
+  const int growthStep = kept ? kept->growthStep : set.AllocBy();
+  const std::uint16_t flags = kept ? kept->flags : kNewSetFlags;
+
+  const int w = set.Width();
+  const int h = set.Height();
+  const std::uint64_t cellRows =
+      (static_cast<std::uint64_t>(capacity) + kCellsPerRow - 1) / kCellsPerRow;
+  const std::uint64_t stripHeight = cellRows * static_cast<std::uint64_t>(h);
+  const std::uint64_t stripWidth =
+      static_cast<std::uint64_t>(kCellsPerRow) * static_cast<std::uint64_t>(w);
+  const std::uint64_t imageRow = stripWidth * 2;
+  const std::uint64_t maskRow = (stripWidth + 31) / 32 * 4;
+  const std::uint64_t imageBytes = imageRow * stripHeight;
+  const std::uint64_t maskBytes = maskRow * stripHeight;
+  const std::uint64_t imagePixelsAt = kHeaderSize + kStripHeadersSize;
+  const std::uint64_t maskStripAt = imagePixelsAt + imageBytes;
+  const std::uint64_t maskPixelsAt = maskStripAt + kStripHeadersSize + kMaskColourTableSize;
+  const std::uint64_t trailerAt = maskPixelsAt + maskBytes;
+  const std::uint64_t total = trailerAt + kTrailerSize;
+  // The component stream gives the payload a 32-bit length.
+  if (total > std::numeric_limits<std::uint32_t>::max()) FailWrite();
+
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(total), 0);
+  out[kSignatureOffset] = 'I';
+  out[kSignatureOffset + 1] = 'L';
+  Put16(out, kVersionOffset, kVersion);
+  Put16(out, kCountOffset, static_cast<std::uint16_t>(count));
+  Put16(out, kCapacityOffset, static_cast<std::uint16_t>(capacity));
+  Put16(out, kGrowthStepOffset, static_cast<std::uint16_t>(growthStep));
+  Put16(out, kImageWidthOffset, static_cast<std::uint16_t>(w));
+  Put16(out, kImageHeightOffset, static_cast<std::uint16_t>(h));
+  Put32(out, kBackgroundOffset, BackgroundField(set.BkColor()));
+  Put16(out, kFlagsOffset, flags);
+  for (std::size_t i = 0; i < kOverlayCount; ++i) Put16(out, kOverlayOffset + 2 * i, 0xFFFF);
+
+  PutStripHeaders(out, kHeaderSize, kStripHeadersSize, static_cast<std::int32_t>(stripWidth),
+                  static_cast<std::int32_t>(stripHeight), 16,
+                  static_cast<std::uint32_t>(imageBytes));
+  const auto maskStrip = static_cast<std::size_t>(maskStripAt);
+  PutStripHeaders(out, maskStrip, kStripHeadersSize + kMaskColourTableSize,
+                  static_cast<std::int32_t>(stripWidth), static_cast<std::int32_t>(stripHeight), 1,
+                  static_cast<std::uint32_t>(maskBytes));
+  const std::size_t white = maskStrip + kStripHeadersSize + 4;
+  out[white] = out[white + 1] = out[white + 2] = 0xFF;
+
+  for (int i = 0; i < count; ++i) {
+    const Image& image = set.ImageAt(i);
+    const std::uint64_t cellX =
+        static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(i % kCellsPerRow);
+    const std::uint64_t cellY =
+        static_cast<std::uint64_t>(h) * static_cast<std::uint64_t>(i / kCellsPerRow);
+    for (int y = 0; y < h; ++y) {
+      const std::uint64_t storedRow = stripHeight - 1 - (cellY + static_cast<std::uint64_t>(y));
+      for (int x = 0; x < w; ++x) {
+        const std::size_t at =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        const std::uint64_t column = cellX + static_cast<std::uint64_t>(x);
+        if (image.mask[at] != 0) {
+          std::uint8_t& bits = out[maskPixelsAt + storedRow * maskRow + column / 8];
+          bits = static_cast<std::uint8_t>(bits | (0x80 >> (column % 8)));
+        } else {
+          Put16(out, static_cast<std::size_t>(imagePixelsAt + storedRow * imageRow + column * 2),
+                PackPixel(image.pixels[at]));
+        }
+      }
+    }
+  }
+  return out;
+}
+
+// Thrown inside the current-layout reader; becomes its one read error.
+struct Malformed {};
+
+void Need(Bytes bytes, std::uint64_t end) {
+  if (end > bytes.size()) throw Malformed{};
+}
+
+// One strip of the current layout, located and checked.
+struct Strip {
+  std::int64_t width = 0;
+  std::int64_t height = 0;  // rows, always positive
+  bool topDown = false;
+  int bits = 0;
+  std::uint64_t rowBytes = 0;
+  std::uint64_t pixelsAt = 0;
+  std::uint64_t end = 0;  // just after the pixel data
+  std::vector<Colour> palette;
+};
+
+Strip ReadStrip(Bytes bytes, std::uint64_t at) {
+  Need(bytes, at + kFileHeaderSize + 4);
+  if (bytes[at] != 'B' || bytes[at + 1] != 'M') throw Malformed{};
+  const std::uint64_t pixelOffset = Get32(bytes, at + kPixelOffsetField);
+  const std::uint64_t infoSize = Get32(bytes, at + kInfoSizeField);
+  if (infoSize < kInfoHeaderSize) throw Malformed{};
+  Need(bytes, at + kFileHeaderSize + infoSize);
+
+  Strip strip;
+  strip.width = static_cast<std::int32_t>(Get32(bytes, at + kWidthField));
+  const std::int64_t height = static_cast<std::int32_t>(Get32(bytes, at + kHeightField));
+  strip.bits = Get16(bytes, at + kBitsField);
+  if (Get16(bytes, at + kPlanesField) != 1 || Get32(bytes, at + kCompressionField) != 0) {
+    throw Malformed{};
+  }
+  if (strip.width < 1 || height == 0) throw Malformed{};
+  strip.height = height < 0 ? -height : height;
+  strip.topDown = height < 0;
+  const int bits = strip.bits;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+    throw Malformed{};
+  }
+
+  std::uint64_t headersEnd = kFileHeaderSize + infoSize;
+  if (bits <= 8) {
+    std::uint64_t entries = Get32(bytes, at + kColoursUsedField);
+    if (entries == 0) entries = std::uint64_t{1} << bits;
+    if (entries > 256) throw Malformed{};
+    const std::uint64_t tableAt = at + headersEnd;
+    Need(bytes, tableAt + 4 * entries);
+    for (std::uint64_t e = 0; e < entries; ++e) {
+      const std::uint64_t entry = tableAt + 4 * e;
+      strip.palette.push_back(Rgb(bytes[entry + 2], bytes[entry + 1], bytes[entry]));
+    }
+    headersEnd += 4 * entries;
+  }
+  if (pixelOffset < headersEnd) throw Malformed{};
+
+  strip.rowBytes =
+      (static_cast<std::uint64_t>(strip.width) * static_cast<std::uint64_t>(bits) + 31) / 32 * 4;
+  strip.pixelsAt = at + pixelOffset;
+  Need(bytes, strip.pixelsAt);
+  const std::uint64_t available = bytes.size() - strip.pixelsAt;
+  if (strip.rowBytes > available / static_cast<std::uint64_t>(strip.height)) throw Malformed{};
+  strip.end = strip.pixelsAt + strip.rowBytes * static_cast<std::uint64_t>(strip.height);
+  return strip;
+}
+
+std::uint64_t RowStart(const Strip& strip, std::int64_t y) {
+  const std::int64_t stored = strip.topDown ? y : strip.height - 1 - y;
+  return strip.pixelsAt + static_cast<std::uint64_t>(stored) * strip.rowBytes;
+}
+
+Colour StripColour(Bytes bytes, const Strip& strip, std::int64_t x, std::int64_t y) {
+  const std::uint64_t row = RowStart(strip, y);
+  const auto column = static_cast<std::uint64_t>(x);
+  switch (strip.bits) {
+    case 16:
+      return UnpackPixel(Get16(bytes, row + column * 2));
+    case 24: {
+      const std::uint64_t at = row + column * 3;
+      return Rgb(bytes[at + 2], bytes[at + 1], bytes[at]);
+    }
+    case 32: {
+      const std::uint64_t at = row + column * 4;
+      return Rgb(bytes[at + 2], bytes[at + 1], bytes[at]);
+    }
+    default: {  // 1, 4 or 8 bits through the colour table
+      const auto bits = static_cast<std::uint64_t>(strip.bits);
+      const std::uint64_t bitAt = column * bits;
+      const unsigned shift = static_cast<unsigned>(8 - bits - bitAt % 8);
+      const std::size_t index = (bytes[row + bitAt / 8] >> shift) & ((1u << bits) - 1);
+      return index < strip.palette.size() ? strip.palette[index] : colours::kBlack;
+    }
+  }
+}
+
+bool MaskBit(Bytes bytes, const Strip& mask, std::int64_t x, std::int64_t y) {
+  const auto column = static_cast<std::uint64_t>(x);
+  return ((bytes[RowStart(mask, y) + column / 8] >> (7 - column % 8)) & 1) != 0;
+}
+
+void ReadCurrentLayout(TImageList& set, Bytes bytes) {
+  Need(bytes, kHeaderSize);
+  const auto count = static_cast<std::int16_t>(Get16(bytes, kCountOffset));
+  const auto capacity = static_cast<std::int16_t>(Get16(bytes, kCapacityOffset));
+  const auto growthStep = static_cast<std::int16_t>(Get16(bytes, kGrowthStepOffset));
+  const auto w = static_cast<std::int16_t>(Get16(bytes, kImageWidthOffset));
+  const auto h = static_cast<std::int16_t>(Get16(bytes, kImageHeightOffset));
+  const std::uint32_t background = Get32(bytes, kBackgroundOffset);
+  const std::uint16_t flags = Get16(bytes, kFlagsOffset);
+  if (Get16(bytes, kVersionOffset) != kVersion || (flags & kMaskedFlag) == 0) throw Malformed{};
+  if (count < 0 || count > kMaxImages || capacity < count) throw Malformed{};
+  if (w < 1 || h < 1 || w > TImageList::kMaxImageSide || h > TImageList::kMaxImageSide) {
+    throw Malformed{};
+  }
+
+  const Strip image = ReadStrip(bytes, kHeaderSize);
+  const std::int64_t columns = image.width / w;
+  if (columns < 1) throw Malformed{};
+  // Both strips must have room for every cell the capacity promises.
+  const std::int64_t cellRows = (capacity + columns - 1) / columns;
+  if (image.height < cellRows * h) throw Malformed{};
+  const Strip mask = ReadStrip(bytes, image.end);
+  if (mask.bits != 1 || mask.width < columns * w || mask.height < cellRows * h) throw Malformed{};
+
+  std::vector<Image> images(static_cast<std::size_t>(count));
+  const std::size_t pixelCount = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  for (int i = 0; i < count; ++i) {
+    Image& cell = images[static_cast<std::size_t>(i)];
+    cell.pixels.resize(pixelCount);
+    cell.mask.resize(pixelCount);
+    const std::int64_t left = (i % columns) * w;
+    const std::int64_t top = (i / columns) * h;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::size_t at =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        cell.pixels[at] = StripColour(bytes, image, left + x, top + y);
+        cell.mask[at] = MaskBit(bytes, mask, left + x, top + y) ? 1 : 0;
+      }
+    }
+  }
+
+  set.SetSize(w, h);
+  for (Image& cell : images) set.AddImage(std::move(cell));
+  set.SetBkColor(BackgroundFromField(background));
+  set.SetKeptPayloadHeader(PayloadHeaderState{capacity, growthStep, flags});
+}
+
+std::shared_ptr<const ByteSource> SourceFrom(Bytes bytes) {
+  return std::make_shared<MemoryByteSource>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void ReadOlderLayout(TImageList& set, Bytes bytes) {
+  if (bytes.size() < kOlderImageStripOffset) throw EReadError(std::string(messages::kReadError));
+  const auto stripLength = static_cast<std::int32_t>(Get32(bytes, kOlderStripLengthOffset));
+  const auto count = static_cast<std::int32_t>(Get32(bytes, kOlderCountOffset));
+
+  // The image strip is read from p on; the mask strip starts at p + strip length, however much of
+  // the payload the bitmap reader looked at.
+  const std::uint64_t p = kOlderImageStripOffset;
+  const Picture strip = ReadBitmap(SourceFrom(bytes.subspan(p)));
+  if (stripLength < 0 || p + static_cast<std::uint64_t>(stripLength) > bytes.size()) {
+    throw EReadError(std::string(messages::kReadError));
+  }
+  const Picture maskStrip =
+      ReadBitmap(SourceFrom(bytes.subspan(p + static_cast<std::uint64_t>(stripLength))));
+
+  const int w = set.Width();
+  const int h = set.Height();
+  std::int64_t columns = 0;
+  std::int64_t cells = 0;
+  if (!strip.Empty()) {
+    columns = strip.Width() / w;
+    cells = columns * (strip.Height() / h);
+  }
+  if (count >= 0) cells = std::min<std::int64_t>(cells, count);
+  cells = std::min<std::int64_t>(cells, kMaxImages);  // what a payload can hold again
+
+  std::vector<Image> images;
+  if (cells > 0) {
+    const Bitmap picture = strip.ToBitmap();
+    const Bitmap mask = maskStrip.Empty() ? Bitmap() : maskStrip.ToBitmap();
+    const std::size_t pixelCount = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    images.resize(static_cast<std::size_t>(cells));
+    for (std::int64_t k = 0; k < cells; ++k) {
+      Image& cell = images[static_cast<std::size_t>(k)];
+      cell.pixels.resize(pixelCount);
+      cell.mask.resize(pixelCount);
+      const int left = static_cast<int>(k % columns) * w;
+      const int top = static_cast<int>(k / columns) * h;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                 static_cast<std::size_t>(x);
+          cell.pixels[at] = picture.Pixel(left + x, top + y);
+          cell.mask[at] = mask.Pixel(left + x, top + y) == colours::kWhite ? 1 : 0;
+        }
+      }
+    }
+  }
+
+  for (Image& cell : images) set.AddImage(std::move(cell));
+  set.SetBkColor(colours::kNone);
+}
+
+bool IsCurrentLayout(Bytes bytes) {
+  return bytes.size() >= 8 && bytes[0] == 'I' && bytes[1] == 'L' &&
+         Get32(bytes, 0) != Get32(bytes, 4);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WritePayload(const TImageList& set) {
+  try {
+    return WriteCurrentLayout(set);
+  } catch (const std::bad_alloc&) {
+    FailWrite();
+  }
+}
+
+void ReadPayload(TImageList& set, std::span<const std::uint8_t> payload) {
+  set.Clear();
+  set.SetKeptPayloadHeader(std::nullopt);
+  try {
+    if (IsCurrentLayout(payload)) {
+      try {
+        ReadCurrentLayout(set, payload);
+      } catch (const Malformed&) {
+        throw EReadError(std::string(messages::kImageListReadError));
+      } catch (const std::bad_alloc&) {
+        throw EReadError(std::string(messages::kImageListReadError));
+      }
+    } else {
+      ReadOlderLayout(set, payload);
+    }
+  } catch (...) {
+    set.Clear();  // a failed read leaves no images at all
+    set.SetKeptPayloadHeader(std::nullopt);
+    throw;
+  }
+}
+
+}  // namespace tavmiro
