@@ -1,23 +1,198 @@
 #include "commands/Commands.h"
 
-namespace tavmiro {
+#include <string_view>
 
-void FormCreate(EditorState&, const std::string&) {}
-void OpenIconSet(EditorState&, Desktop&) {}
-bool SaveIconSet(EditorState&, Desktop&) {
-  return false;
+#include "commands/IntegerText.h"
+#include "storage/DefinitionFile.h"
+#include "storage/IconSetFile.h"
+#include "storage/PictureFile.h"
+
+namespace tavmiro {
+namespace {
+
+constexpr int kScratchSide = 16;
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+// The bottom-left pixel: the start mode, and the answer to a cancelled position question.
+constexpr Point kBottomLeft{0, 15};
+// A point outside the 16 x 16 image: no pixel becomes transparent.
+constexpr Point kNowhere{16, 16};
+
+// WorkBitmap and BlankBitmap as the window has them from start-up: both 16 x 16 white, image 0
+// of the button pictures (fully transparent) drawn into BlankBitmap.
+void CreateScratchBitmaps(EditorState& state) {
+  state.WorkBitmap = Bitmap();
+  state.WorkBitmap.SetWidth(kScratchSide);
+  state.WorkBitmap.SetHeight(kScratchSide);
+  state.BlankBitmap = Bitmap();
+  state.BlankBitmap.SetWidth(kScratchSide);
+  state.BlankBitmap.SetHeight(kScratchSide);
+  state.ImageList2.CopyImageToBitmap(0, state.BlankBitmap);
 }
-bool QueryClose(EditorState&, Desktop&) {
+
+void ReleaseScratchBitmaps(EditorState& state) {
+  state.BlankBitmap = Bitmap();
+  state.WorkBitmap = Bitmap();
+}
+
+// A name typed without an extension gets ".cmp" (the extension is whatever follows the last dot
+// of the last path component).
+std::string WithIconSetExtension(const std::string& path) {
+  const std::size_t nameStart = path.find_last_of('/');
+  const std::size_t dot = path.find('.', nameStart == std::string::npos ? 0 : nameStart + 1);
+  if (dot != std::string::npos) return path;
+  return path + ".cmp";
+}
+
+// The position question: X and Y of the pixel to read, or the bottom-left pixel when cancelled.
+Point AskForPosition(Desktop& desktop) {
+  const std::optional<std::string> answer = desktop.InputQuery(
+      prompts::kPositionCaption, prompts::kPositionPrompt, prompts::kPositionDefault);
+  if (!answer) return kBottomLeft;
+  const std::string_view text = *answer;
+  const std::size_t comma = text.find(',');
+  // Without a comma X reads the empty text (and fails) before Y would read the whole text.
+  const std::string_view xText =
+      comma == std::string_view::npos ? std::string_view{} : text.substr(0, comma);
+  const std::string_view yText = comma == std::string_view::npos ? text : text.substr(comma + 1);
+  const int x = ParseInteger(xText);
+  const int y = ParseInteger(yText);
+  return {x, y};
+}
+
+Point TransparencyPoint(const EditorState& state, Desktop& desktop) {
+  switch (state.TransparencyMode) {
+    case 0:
+      return {0, 0};
+    case 1:
+      return kBottomLeft;
+    case 2:
+      return {15, 0};
+    case 3:
+      return {15, 15};
+    case 4:
+      return AskForPosition(desktop);
+    default:
+      return kNowhere;
+  }
+}
+
+}  // namespace
+
+void FormCreate(EditorState& state, const std::string& definitionFilePath) {
+  CreateScratchBitmaps(state);
+  if (DefinitionFileExists(definitionFilePath)) {
+    LoadDefinitionFile(definitionFilePath, state.ImageList1, state.ListBox1);
+  }
+  state.Modified = false;
+}
+
+void OpenIconSet(EditorState& state, Desktop& desktop) {
+  const std::optional<std::string> path = desktop.ChooseIconSetToOpen();
+  if (!path) return;
+
+  // The file is read into a full copy of the set, so attributes the file does not mention keep
+  // their values and a damaged file leaves the set in memory untouched.
+  TImageList opened = state.ImageList1;
+  ReadIconSetFile(*path, opened);
+
+  // A file with fewer icons replaces only the first slots; the later ones keep their icons.
+  const int n = opened.ImageCount();
+  TImageList previous;
+  previous.AssignFrom(state.ImageList1);
+  if (previous.ImageCount() > n) {
+    for (int i = 0; i < n; ++i) previous.DeleteImage(0);
+    opened.AppendImages(previous);
+  }
+
+  state.ImageList1 = std::move(opened);
+  desktop.RefreshSlotList();
+  // Every opened set counts as unsaved.
+  state.Modified = true;
+}
+
+bool SaveIconSet(EditorState& state, Desktop& desktop) {
+  const std::optional<std::string> path = desktop.ChooseIconSetToSave();
+  if (!path) return false;
+  WriteIconSetFile(WithIconSetExtension(*path), state.ImageList1);
+  state.Modified = false;
   return true;
 }
+
+bool QueryClose(EditorState& state, Desktop& desktop) {
+  ReleaseScratchBitmaps(state);
+  // The window may stay open after all (save cancelled or failed): it then gets its scratch
+  // bitmaps back, as start-up made them, before the error (if any) reaches the error box.
+  struct RecreateUnlessClosing {
+    EditorState& state;
+    bool closing = false;
+    ~RecreateUnlessClosing() {
+      if (!closing) CreateScratchBitmaps(state);
+    }
+  } guard{state};
+
+  if (state.Modified && desktop.ConfirmSave() && !SaveIconSet(state, desktop)) return false;
+  guard.closing = true;
+  return true;
+}
+
 void ChooseTransparencyMode(EditorState& state, int mode) {
   state.TransparencyMode = mode;
 }
-void ImportFromFile(EditorState&, Desktop&) {}
-void ImportPictureFile(EditorState&, Desktop&, const std::string&) {}
-void PasteFromClipboard(EditorState&, Desktop&) {}
-void CopyToClipboard(EditorState&, Desktop&) {}
-void ClearSlot(EditorState&, Desktop&) {}
-void WriteDefinitionFileCommand(const EditorState&, const std::string&) {}
+
+void ImportFromFile(EditorState& state, Desktop& desktop) {
+  const std::optional<std::string> path = desktop.ChoosePictureFile();
+  if (!path) return;
+  ImportPictureFile(state, desktop, *path);
+}
+
+void ImportPictureFile(EditorState& state, Desktop& desktop, const std::string& path) {
+  const Picture picture = LoadPictureFile(path);
+  ImportPicture(state, desktop, picture);
+}
+
+void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture) {
+  // An empty picture (a 0-byte file) draws nothing; it leaves a white image rather than
+  // whatever the previous command left here.
+  state.WorkBitmap.FillRect({0, 0, kScratchSide, kScratchSide});
+  state.WorkBitmap.StretchDraw({0, 0, kScratchSide, kScratchSide}, picture);
+  const Point point = TransparencyPoint(state, desktop);
+  const Colour colour = state.WorkBitmap.Pixel(point.x, point.y);
+  // The slot is taken only now: the dialogs above may have changed the selection.
+  const int slot = desktop.SelectedSlot();
+  state.ImageList1.ReplaceWithTransparentColor(slot, state.WorkBitmap, colour);
+  desktop.RefreshSlotList();
+  state.Modified = true;
+}
+
+void PasteFromClipboard(EditorState& state, Desktop& desktop) {
+  if (!desktop.ClipboardHasBitmap()) return;
+  const Picture picture = desktop.ReadClipboardBitmap();
+  ImportPicture(state, desktop, picture);
+}
+
+void CopyToClipboard(EditorState& state, Desktop& desktop) {
+  // The rectangle reaches past the 16 x 16 image on purpose: the whole image becomes white.
+  state.WorkBitmap.FillRect({0, 0, 100, 100});
+  const int slot = desktop.SelectedSlot();
+  state.ImageList1.CopyImageToBitmap(slot, state.WorkBitmap);
+  desktop.PutClipboardBitmap(state.WorkBitmap);
+}
+
+void ClearSlot(EditorState& state, Desktop& desktop) {
+  const int slot = desktop.SelectedSlot();
+  // BlankBitmap is all white: as the mask it makes every pixel transparent.
+  state.ImageList1.ReplaceImage(slot, state.BlankBitmap, state.BlankBitmap);
+  desktop.RefreshSlotList();
+  state.Modified = true;
+}
+
+void WriteDefinitionFileCommand(const EditorState& state, const std::string& definitionFilePath) {
+  WriteDefinitionFile(definitionFilePath, state.ImageList1, state.ListBox1);
+}
 
 }  // namespace tavmiro

@@ -3,35 +3,63 @@
 // raises its error; none catches. The window's handlers call exactly one of these.
 
 #include <string>
+#include <string_view>
 
 #include "commands/Desktop.h"
 #include "commands/EditorState.h"
 
 namespace tavmiro {
 
+// The texts of the position question (transparency mode 4).
+namespace prompts {
+inline constexpr std::string_view kPositionCaption = "透過マスクの設定";
+inline constexpr std::string_view kPositionPrompt = "ピクセル位置(X,Y)";
+inline constexpr std::string_view kPositionDefault = "1,1";
+}  // namespace prompts
+
 // Start-up (FormCreate): WorkBitmap and BlankBitmap, image 0 of ImageList2 into BlankBitmap, the
-// definition file at definitionFilePath if it exists, Modified false.
+// definition file at definitionFilePath if it exists, Modified false. An error of the definition
+// file propagates (Modified is then left as it was: false from construction).
 void FormCreate(EditorState& state, const std::string& definitionFilePath);
 
-// Open (ToolButton4Click): dialog, read into a copy, merge a short file, put in place, repaint,
-// Modified true. On failure the state is as before.
+// Open (ToolButton4Click): dialog, read into a copy, merge a short file (its images replace the
+// first slots, the later slots keep theirs), put in place, repaint, Modified true. On any failure
+// ImageList1, the list and Modified are exactly as before.
 void OpenIconSet(EditorState& state, Desktop& desktop);
-// Save (ToolButton2Click): dialog, write, Modified false. Returns false when cancelled.
+// Save (ToolButton2Click): dialog, write, Modified false. Returns false when cancelled. A chosen
+// name without an extension gets ".cmp" here, whether or not the desktop added it already.
+// The file is replaced atomically: a failed save keeps the previous file and Modified.
 bool SaveIconSet(EditorState& state, Desktop& desktop);
-// The close sequence (FormCloseQuery): true when the window may close.
+// The close sequence (FormCloseQuery): releases BlankBitmap and WorkBitmap, then asks whether to
+// save when Modified. Returns true when the window may close: nothing to save, "いいえ(&N)", or
+// "はい(&Y)" and the set was saved. Returns false when the user answered "はい(&Y)" and then
+// cancelled the save dialog. When the save fails its error propagates: the window shows it in the
+// error box and stays open. Whenever the window stays open (false or an error) the scratch
+// bitmaps are made again as start-up makes them, so every later command works; Modified is then
+// still true.
 bool QueryClose(EditorState& state, Desktop& desktop);
 
-// N4Click: the transparency mode 0 ... 5 (the item's position in PopupMenu2).
+// N4Click: the transparency mode 0 ... 5 (the item's position in PopupMenu2). The check mark is
+// the window's; nothing else changes.
 void ChooseTransparencyMode(EditorState& state, int mode);
-// Import from a bitmap file (ToolButton3Click).
+// Import from a bitmap file (ToolButton3Click): picture dialog, load, stretch onto WorkBitmap,
+// the mode's pixel (mode 4 asks), selected slot, ReplaceWithTransparentColor, repaint, Modified.
 void ImportFromFile(EditorState& state, Desktop& desktop);
-// The same import with a file chosen another way (a file dropped on a row).
+// The same import with a file chosen another way (a file dropped on a row: the window selects
+// the row first).
 void ImportPictureFile(EditorState& state, Desktop& desktop, const std::string& path);
-// Paste (Paste1Click).
+// Paste (Paste1Click): nothing at all when the clipboard holds no bitmap; otherwise the import
+// with the clipboard's picture. Also serves image data dropped from another program, when the
+// window's Desktop answers the clipboard calls with the dropped image.
 void PasteFromClipboard(EditorState& state, Desktop& desktop);
+// The import steps after the picture is loaded, with a picture obtained elsewhere (image data
+// dropped on a row).
+void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture);
 
-// Copy (Copy1Click) and Clear (ToolButton5Click).
+// Copy (Copy1Click): WorkBitmap white, the selected icon through its mask, onto the clipboard.
+// No selection gives a plain white bitmap. Neither repaints nor touches Modified.
 void CopyToClipboard(EditorState& state, Desktop& desktop);
+// Clear (ToolButton5Click): the selected slot becomes fully transparent, repaint, Modified.
 void ClearSlot(EditorState& state, Desktop& desktop);
 
 // N8Click: writes the definition file.

@@ -16,16 +16,20 @@ class Desktop {
   virtual ~Desktop() = default;
 
   // OpenDialog1 / SaveDialog1 (".cmp" files): the chosen path, or nothing when cancelled.
-  // A name typed without an extension comes back with ".cmp".
+  // A name typed without an extension comes back with ".cmp" (SaveIconSet also adds it to a
+  // chosen name that has none, so a desktop that does not is still right).
   virtual std::optional<std::string> ChooseIconSetToOpen() = 0;
   virtual std::optional<std::string> ChooseIconSetToSave() = 0;
   // OpenPictureDialog1: starts at the file chosen the previous time.
   virtual std::optional<std::string> ChoosePictureFile() = 0;
 
-  // The input box: the edited text, or nothing when cancelled. Texts are UTF-8.
+  // The input box: the edited text, or nothing when cancelled. Texts are UTF-8. The edit line
+  // holds the given text fully selected and takes at most 255 characters; "OK" is the default
+  // button, "キャンセル" the cancel button.
   virtual std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
                                                 std::string_view text) = 0;
-  // The save prompt on close: true for "はい(&Y)", false for "いいえ(&N)".
+  // The save prompt on close: caption "確認", question icon, "イメージファイルを保存しますか？",
+  // "はい(&Y)" (default) and "いいえ(&N)" (also Escape). True for "はい(&Y)".
   virtual bool ConfirmSave() = 0;
 
   // ListBox1: the selected row (-1 when none) and the repaint of every row.

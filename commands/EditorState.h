@@ -8,9 +8,9 @@
 namespace tavmiro {
 
 struct EditorState {
-  TImageList ImageList1;  // the icon set
-  TImageList ImageList2;  // the button pictures; image 0 is blank
-  SlotCatalogue ListBox1; // the slot captions
+  TImageList ImageList1;   // the icon set
+  TImageList ImageList2;   // the button pictures; image 0 is blank
+  SlotCatalogue ListBox1;  // the slot captions
   Bitmap WorkBitmap;
   Bitmap BlankBitmap;
   bool Modified = false;
