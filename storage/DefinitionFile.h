@@ -3,6 +3,8 @@
 // captions as CR LF lines.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "iconset/ImageList.h"
 #include "iconset/SlotCatalogue.h"
@@ -14,6 +16,11 @@ std::string DefinitionFilePath();
 
 // True when a regular file (not a directory) exists at the path.
 bool DefinitionFileExists(const std::string& path);
+
+// The caption text's lines: CR LF, a lone CR or a lone LF ends a line (so LF CR gives an empty
+// line after it), a NUL byte ends the text, a line end at the very end adds no empty line. A line
+// longer than SlotCatalogue::kMaxCaptionBytes is cut to that length.
+std::vector<std::string> SplitCaptionLines(std::string_view text);
 
 // Reads the record and the captions. The set and the captions change only when the whole file
 // has been read; on failure both are as before and the error is raised.

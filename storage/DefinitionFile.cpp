@@ -1,0 +1,73 @@
+#include "storage/DefinitionFile.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "storage/ComponentStream.h"
+#include "storage/File.h"
+
+namespace tavmiro {
+namespace {
+
+constexpr std::string_view kDefinitionFileName = "Quenlar.def";
+
+}  // namespace
+
+std::string DefinitionFilePath() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::string(kDefinitionFileName);
+  return (executable.parent_path() / kDefinitionFileName).string();
+}
+
+bool DefinitionFileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> SplitCaptionLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t position = 0;
+  while (position < text.size() && text[position] != '\0') {
+    const std::size_t end =
+        std::min(text.find_first_of(std::string_view("\r\n\0", 3), position), text.size());
+    // A caption longer than the catalogue holds is cut, never refused.
+    lines.emplace_back(
+        text.substr(position, std::min(end - position, SlotCatalogue::kMaxCaptionBytes)));
+    position = end;
+    if (position < text.size() && text[position] == '\r') ++position;
+    if (position < text.size() && text[position] == '\n') ++position;
+  }
+  return lines;
+}
+
+void LoadDefinitionFile(const std::string& path, TImageList& set, SlotCatalogue& captions) {
+  FileStream file = FileStream::OpenForReading(path);
+  // Everything is read into copies first, so a damaged file changes nothing.
+  TImageList newSet = set;
+  ReadComponentStream(file, newSet);
+  const std::vector<std::uint8_t> text = file.ReadToEnd();
+  SlotCatalogue newCaptions;
+  newCaptions.Assign(
+      SplitCaptionLines(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));
+  set = std::move(newSet);
+  captions = std::move(newCaptions);
+}
+
+void WriteDefinitionFile(const std::string& path, const TImageList& set,
+                         const SlotCatalogue& captions) {
+  AtomicFileWriter file(path);
+  WriteComponentStream(file.GetStream(), set);
+  std::string text;
+  for (const std::string& caption : captions.Captions()) {
+    text += caption;
+    text += "\r\n";
+  }
+  file.GetStream().WriteBuffer(
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  file.Commit();
+}
+
+}  // namespace tavmiro
