@@ -1,0 +1,297 @@
+#pragma once
+// What the command tests share: a scripted desktop (queued answers, recorded calls), a small
+// bitmap file writer, a scratch directory, and icon sets made to order.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Errors.h"
+#include "base/Messages.h"
+#include "commands/Commands.h"
+#include "commands/Desktop.h"
+#include "commands/EditorState.h"
+#include "graphics/BmpReader.h"
+#include "graphics/ByteSource.h"
+
+namespace tavmiro::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// ---------------------------------------------------------------------------------------------
+// Bitmap files
+
+inline void PutLittleEndian(Bytes& bytes, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A Windows bitmap file with a 40-byte info header, stored bottom row first. bitsPerPixel 1, 4
+// or 8 takes the palette and a colour index per pixel; 24 takes the plain colour per pixel.
+inline Bytes BitmapFile(int width, int height, int bitsPerPixel, const std::vector<Colour>& palette,
+                        const std::function<std::uint32_t(int x, int y)>& pixel) {
+  const int rowBytes = ((width * bitsPerPixel + 31) / 32) * 4;
+  const int paletteBytes = static_cast<int>(palette.size()) * 4;
+  const int pixelOffset = 14 + 40 + paletteBytes;
+  const int imageSize = rowBytes * height;
+  Bytes bytes{'B', 'M'};
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(pixelOffset + imageSize), 4);
+  PutLittleEndian(bytes, 0, 4);
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(pixelOffset), 4);
+  PutLittleEndian(bytes, 40, 4);
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(width), 4);
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(height), 4);
+  PutLittleEndian(bytes, 1, 2);
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(bitsPerPixel), 2);
+  PutLittleEndian(bytes, 0, 4);  // no compression
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(imageSize), 4);
+  PutLittleEndian(bytes, 2835, 4);
+  PutLittleEndian(bytes, 2835, 4);
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(palette.size()), 4);
+  PutLittleEndian(bytes, 0, 4);
+  for (const Colour colour : palette) {
+    bytes.insert(bytes.end(), {Blue(colour), Green(colour), Red(colour), 0});
+  }
+  for (int y = height - 1; y >= 0; --y) {
+    Bytes row(static_cast<std::size_t>(rowBytes), 0);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t value = pixel(x, y);
+      if (bitsPerPixel == 24) {
+        row[static_cast<std::size_t>(x * 3)] = Blue(value);
+        row[static_cast<std::size_t>(x * 3 + 1)] = Green(value);
+        row[static_cast<std::size_t>(x * 3 + 2)] = Red(value);
+      } else {
+        const int bit = x * bitsPerPixel;
+        const int shift = 8 - bitsPerPixel - bit % 8;
+        row[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(value << shift);
+      }
+    }
+    bytes.insert(bytes.end(), row.begin(), row.end());
+  }
+  return bytes;
+}
+
+inline Bytes BitmapFile24(int width, int height, const std::function<Colour(int x, int y)>& pixel) {
+  return BitmapFile(width, height, 24, {}, pixel);
+}
+
+inline Bytes BitmapFileOf(const Bitmap& bitmap) {
+  return BitmapFile24(bitmap.Width(), bitmap.Height(),
+                      [&](int x, int y) { return bitmap.Pixel(x, y); });
+}
+
+inline Picture PictureOf(Bytes bytes) {
+  return ReadBitmap(std::make_shared<MemoryByteSource>(std::move(bytes)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name =
+        std::string("tavmiro-commands-") + info->test_suite_name() + "-" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    path_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDirectory() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Icon sets
+
+// A 16 x 16 set of count opaque images, image i filled with one colour that depends on seed and i.
+inline TImageList SolidSet(int count, std::uint8_t seed) {
+  TImageList set;
+  set.SetName("ImageList1");
+  set.SetLeft(120);
+  set.SetTop(72);
+  for (int i = 0; i < count; ++i) {
+    const Colour colour =
+        Rgb(static_cast<std::uint8_t>(8 * (i % 32)), seed, static_cast<std::uint8_t>(8 * (i / 32)));
+    Image image;
+    image.pixels.assign(256, colour);
+    image.mask.assign(256, 0);
+    set.AddImage(std::move(image));
+  }
+  return set;
+}
+
+inline std::vector<Image> ImagesOf(const TImageList& set) {
+  std::vector<Image> images;
+  for (int i = 0; i < set.ImageCount(); ++i) images.push_back(set.ImageAt(i));
+  return images;
+}
+
+// Everything an icon set file or a command can change, for "exactly as before" checks.
+inline void ExpectSameSet(const TImageList& actual, const TImageList& expected) {
+  EXPECT_EQ(actual.Width(), expected.Width());
+  EXPECT_EQ(actual.Height(), expected.Height());
+  EXPECT_EQ(actual.Name(), expected.Name());
+  EXPECT_EQ(actual.Left(), expected.Left());
+  EXPECT_EQ(actual.Top(), expected.Top());
+  EXPECT_EQ(actual.Tag(), expected.Tag());
+  EXPECT_EQ(actual.AllocBy(), expected.AllocBy());
+  EXPECT_EQ(actual.BkColor(), expected.BkColor());
+  EXPECT_EQ(actual.BlendColor(), expected.BlendColor());
+  EXPECT_EQ(actual.Masked(), expected.Masked());
+  EXPECT_EQ(actual.ShareImages(), expected.ShareImages());
+  EXPECT_EQ(actual.DrawingStyle(), expected.DrawingStyle());
+  EXPECT_EQ(actual.ImageType(), expected.ImageType());
+  EXPECT_TRUE(ImagesOf(actual) == ImagesOf(expected));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The scripted desktop
+
+class ScriptedDesktop : public Desktop {
+ public:
+  struct Question {
+    std::string caption;
+    std::string prompt;
+    std::string text;
+  };
+
+  // Answers, taken in order. An empty queue fails the test and answers "cancel".
+  std::deque<std::optional<std::string>> iconSetsToOpen;
+  std::deque<std::optional<std::string>> iconSetsToSave;
+  std::deque<std::optional<std::string>> pictureFiles;
+  std::deque<std::optional<std::string>> inputAnswers;
+  std::deque<bool> saveAnswers;
+
+  int selectedSlot = -1;
+  // Run when the position question is shown (e.g. the user changes the selection meanwhile).
+  std::function<void()> duringQuestion;
+
+  // The clipboard: what it holds, and how it misbehaves.
+  std::optional<Picture> clipboardPicture;
+  bool clipboardClaimsBitmap = false;  // a bitmap is announced but none can be read
+  bool clipboardLocked = false;        // another program holds it open
+  std::vector<Bitmap> clipboardWrites;
+
+  // Every call in order, by name; RefreshSlotList notes whether Modified was already set.
+  std::vector<std::string> calls;
+  std::vector<Question> questions;
+  const EditorState* watched = nullptr;
+
+  std::optional<std::string> ChooseIconSetToOpen() override {
+    calls.push_back("ChooseIconSetToOpen");
+    return Take(iconSetsToOpen);
+  }
+  std::optional<std::string> ChooseIconSetToSave() override {
+    calls.push_back("ChooseIconSetToSave");
+    return Take(iconSetsToSave);
+  }
+  std::optional<std::string> ChoosePictureFile() override {
+    calls.push_back("ChoosePictureFile");
+    return Take(pictureFiles);
+  }
+  std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
+                                        std::string_view text) override {
+    calls.push_back("InputQuery");
+    questions.push_back({std::string(caption), std::string(prompt), std::string(text)});
+    if (duringQuestion) duringQuestion();
+    return Take(inputAnswers);
+  }
+  bool ConfirmSave() override {
+    calls.push_back("ConfirmSave");
+    if (saveAnswers.empty()) {
+      ADD_FAILURE() << "unexpected save prompt";
+      return false;
+    }
+    const bool answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+  }
+  int SelectedSlot() override {
+    calls.push_back("SelectedSlot");
+    return selectedSlot;
+  }
+  void RefreshSlotList() override {
+    calls.push_back(watched != nullptr && watched->Modified ? "RefreshSlotList(modified)"
+                                                            : "RefreshSlotList");
+  }
+  bool ClipboardHasBitmap() override {
+    calls.push_back("ClipboardHasBitmap");
+    return clipboardPicture.has_value() || clipboardClaimsBitmap;
+  }
+  Picture ReadClipboardBitmap() override {
+    calls.push_back("ReadClipboardBitmap");
+    if (clipboardLocked) throw EClipboardError(std::string(messages::kClipboardOpenError));
+    if (!clipboardPicture) throw EClipboardError(std::string(messages::kUnsupportedClipboardData));
+    return *clipboardPicture;
+  }
+  void PutClipboardBitmap(const Bitmap& bitmap) override {
+    calls.push_back("PutClipboardBitmap");
+    if (clipboardLocked) throw EClipboardError(std::string(messages::kClipboardOpenError));
+    clipboardWrites.push_back(bitmap);
+    clipboardPicture = PictureOf(BitmapFileOf(bitmap));
+  }
+
+ private:
+  static std::optional<std::string> Take(std::deque<std::optional<std::string>>& answers) {
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected dialog";
+      return std::nullopt;
+    }
+    std::optional<std::string> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+// The window right after start-up without a definition file.
+class CommandTest : public ::testing::Test {
+ protected:
+  CommandTest() {
+    LoadStoredLayout(state);
+    FormCreate(state, scratch.File("Quenlar.def"));
+    desktop.watched = &state;
+  }
+
+  // Runs the command and returns its error message, or "" when it raised none.
+  template <typename Command>
+  std::string ErrorOf(Command command) {
+    try {
+      command();
+    } catch (const Error& error) {
+      return error.Message();
+    }
+    return "";
+  }
+
+  ScratchDirectory scratch;
+  EditorState state;
+  ScriptedDesktop desktop;
+};
+
+}  // namespace tavmiro::testing

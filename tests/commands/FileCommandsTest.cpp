@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CommandTestSupport.h"
+#include "storage/IconSetFile.h"
+
+namespace tavmiro::testing {
+namespace {
+
+class FileCommandsTest : public CommandTest {
+ protected:
+  // An icon set file of count images (the images as a read gives them back).
+  std::string IconSetFile(int count, const std::string& name, TImageList* asRead = nullptr) {
+    const std::string path = scratch.File(name);
+    WriteIconSetFile(path, SolidSet(count, 0x55));
+    if (asRead != nullptr) ReadIconSetFile(path, *asRead);
+    return path;
+  }
+
+  void Open(const std::string& path) {
+    desktop.iconSetsToOpen.push_back(path);
+    OpenIconSet(state, desktop);
+  }
+};
+
+TEST_F(FileCommandsTest, OpenMergesShortFiles) {
+  struct Case {
+    int fileImages;
+    int resultImages;
+    int fromFile;
+  };
+  const Case cases[] = {{80, 87, 80}, {87, 87, 87}, {90, 90, 90}, {0, 87, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileImages);
+    LoadStoredLayout(state);
+    state.Modified = false;
+    desktop.calls.clear();
+    const std::vector<Image> before = ImagesOf(state.ImageList1);
+    TImageList asRead;
+    const std::string path =
+        IconSetFile(c.fileImages, "set" + std::to_string(c.fileImages) + ".cmp", &asRead);
+
+    Open(path);
+
+    ASSERT_EQ(state.ImageList1.ImageCount(), c.resultImages);
+    for (int i = 0; i < c.resultImages; ++i) {
+      const Image& expected = i < c.fromFile ? asRead.ImageAt(i) : before[static_cast<size_t>(i)];
+      EXPECT_EQ(state.ImageList1.ImageAt(i), expected) << "image " << i;
+    }
+    EXPECT_TRUE(state.Modified);
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"ChooseIconSetToOpen", "RefreshSlotList"}));
+  }
+}
+
+TEST_F(FileCommandsTest, OpenKeepsAttributesTheFileDoesNotMention) {
+  state.ImageList1.SetTag(7);
+  state.ImageList1.SetAllocBy(9);
+  TImageList file = SolidSet(3, 1);
+  file.SetName("Icons");
+  file.SetLeft(5);
+  const std::string path = scratch.File("named.cmp");
+  WriteIconSetFile(path, file);
+  Open(path);
+  EXPECT_EQ(state.ImageList1.Tag(), 7);
+  EXPECT_EQ(state.ImageList1.AllocBy(), 9);
+  EXPECT_EQ(state.ImageList1.Name(), "Icons");
+  EXPECT_EQ(state.ImageList1.Left(), 5);
+  EXPECT_EQ(state.ImageList1.ImageCount(), 87);
+}
+
+TEST_F(FileCommandsTest, ShortFileThenSaveWritesEverySlot) {
+  Open(IconSetFile(80, "short.cmp"));
+  const std::string saved = scratch.File("saved.cmp");
+  desktop.iconSetsToSave.push_back(saved);
+  EXPECT_TRUE(SaveIconSet(state, desktop));
+  TImageList reread;
+  ReadIconSetFile(saved, reread);
+  EXPECT_EQ(reread.ImageCount(), 87);
+  EXPECT_FALSE(state.Modified);
+}
+
+TEST_F(FileCommandsTest, DamagedFileLeavesEverythingAsBefore) {
+  const Bytes good = [&] {
+    const std::string path = IconSetFile(80, "good.cmp");
+    return ReadBytes(path);
+  }();
+  Bytes badSignature = good;
+  badSignature[0] = 'X';
+  Bytes cutInImages(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+  Bytes cutAtEnd(good.begin(), good.end() - 1);
+  const std::string missing = scratch.File("missing.cmp");
+
+  struct Case {
+    std::string name;
+    Bytes bytes;
+  };
+  const std::vector<Case> cases = {
+      {"signature.cmp", badSignature}, {"images.cmp", cutInImages}, {"end.cmp", cutAtEnd}};
+  state.ImageList1.SetTag(3);
+  const TImageList before = state.ImageList1;
+
+  std::vector<std::string> paths = {missing};
+  for (const Case& c : cases) {
+    paths.push_back(scratch.File(c.name));
+    WriteBytes(paths.back(), c.bytes);
+  }
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    desktop.calls.clear();
+    desktop.iconSetsToOpen.push_back(path);
+    const std::string error = ErrorOf([&] { OpenIconSet(state, desktop); });
+    EXPECT_NE(error, "");
+    ExpectSameSet(state.ImageList1, before);
+    EXPECT_FALSE(state.Modified);
+    EXPECT_EQ(desktop.calls, std::vector<std::string>{"ChooseIconSetToOpen"});
+  }
+  EXPECT_EQ(ErrorOf([&] { Open(missing); }), "ファイル " + missing + " は開けません");
+  EXPECT_EQ(ErrorOf([&] { Open(paths[1]); }), "不正なストリーム フォーマット");
+}
+
+TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
+  desktop.iconSetsToOpen.push_back(std::nullopt);
+  const TImageList before = state.ImageList1;
+  OpenIconSet(state, desktop);
+  ExpectSameSet(state.ImageList1, before);
+  EXPECT_FALSE(state.Modified);
+
+  state.Modified = true;
+  desktop.iconSetsToSave.push_back(std::nullopt);
+  EXPECT_FALSE(SaveIconSet(state, desktop));
+  EXPECT_TRUE(state.Modified);
+  EXPECT_EQ(desktop.calls,
+            (std::vector<std::string>{"ChooseIconSetToOpen", "ChooseIconSetToSave"}));
+}
+
+TEST_F(FileCommandsTest, SaveWritesTheSetAndAddsTheExtension) {
+  const std::string reference = scratch.File("reference.bin");
+  WriteIconSetFile(reference, state.ImageList1);
+  struct Case {
+    std::string chosen;
+    std::string written;
+  };
+  const Case cases[] = {
+      {scratch.File("plain"), scratch.File("plain.cmp")},
+      {scratch.File("other.bin"), scratch.File("other.bin")},
+      {scratch.File("kept.cmp"), scratch.File("kept.cmp")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    state.Modified = true;
+    desktop.iconSetsToSave.push_back(c.chosen);
+    EXPECT_TRUE(SaveIconSet(state, desktop));
+    EXPECT_FALSE(state.Modified);
+    EXPECT_EQ(ReadBytes(c.written), ReadBytes(reference));
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch.File("plain")));
+
+  // Saving again to the same name replaces the file without a question.
+  state.ImageList1.DeleteImage(0);
+  desktop.iconSetsToSave.push_back(scratch.File("plain"));
+  EXPECT_TRUE(SaveIconSet(state, desktop));
+  TImageList reread;
+  ReadIconSetFile(scratch.File("plain.cmp"), reread);
+  EXPECT_EQ(reread.ImageCount(), 86);
+}
+
+TEST_F(FileCommandsTest, FailedSaveKeepsModified) {
+  state.Modified = true;
+  const std::string path = scratch.File("no-such-folder/set.cmp");
+  desktop.iconSetsToSave.push_back(path);
+  EXPECT_EQ(ErrorOf([&] { SaveIconSet(state, desktop); }),
+            "ファイル " + path + " を作成できません");
+  EXPECT_TRUE(state.Modified);
+}
+
+TEST_F(FileCommandsTest, ClearThenSaveWritesFullyTransparentSlot) {
+  desktop.selectedSlot = 5;
+  ClearSlot(state, desktop);
+  const std::string path = scratch.File("cleared.cmp");
+  desktop.iconSetsToSave.push_back(path);
+  EXPECT_TRUE(SaveIconSet(state, desktop));
+  TImageList reread;
+  ReadIconSetFile(path, reread);
+  ASSERT_EQ(reread.ImageCount(), 87);
+  EXPECT_EQ(reread.ImageAt(5).mask, std::vector<std::uint8_t>(256, 1));
+  EXPECT_EQ(reread.ImageAt(5).pixels, std::vector<Colour>(256, colours::kBlack));
+  EXPECT_EQ(reread.ImageAt(4), state.ImageList1.ImageAt(4));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The close sequence
+
+TEST_F(FileCommandsTest, CloseWithoutChangesAsksNothing) {
+  EXPECT_TRUE(QueryClose(state, desktop));
+  EXPECT_TRUE(desktop.calls.empty());
+}
+
+TEST_F(FileCommandsTest, CloseAnsweredNoClosesWithoutSaving) {
+  state.Modified = true;
+  desktop.saveAnswers.push_back(false);
+  EXPECT_TRUE(QueryClose(state, desktop));
+  EXPECT_EQ(desktop.calls, std::vector<std::string>{"ConfirmSave"});
+  EXPECT_TRUE(state.Modified);
+}
+
+TEST_F(FileCommandsTest, CloseAnsweredYesSavesThenCloses) {
+  Open(IconSetFile(87, "opened.cmp"));
+  const std::string path = scratch.File("closing");
+  desktop.saveAnswers.push_back(true);
+  desktop.iconSetsToSave.push_back(path);
+  EXPECT_TRUE(QueryClose(state, desktop));
+  EXPECT_FALSE(state.Modified);
+  TImageList reread;
+  ReadIconSetFile(path + ".cmp", reread);
+  EXPECT_TRUE(ImagesOf(reread) == ImagesOf(state.ImageList1));
+}
+
+// After "はい(&Y)" a cancelled or failed save keeps the window open with the work intact, and
+// every command still works afterwards.
+TEST_F(FileCommandsTest, CloseKeepsWindowOpenWhenSaveDoesNotHappen) {
+  const Bitmap work = state.WorkBitmap;
+  const Bitmap blank = state.BlankBitmap;
+  state.Modified = true;
+  const TImageList before = state.ImageList1;
+
+  desktop.saveAnswers.push_back(true);
+  desktop.iconSetsToSave.push_back(std::nullopt);
+  EXPECT_FALSE(QueryClose(state, desktop));
+  EXPECT_TRUE(state.Modified);
+  EXPECT_EQ(state.BlankBitmap, blank);
+  EXPECT_EQ(state.WorkBitmap, work);
+
+  const std::string failing = scratch.File("no-such-folder/set.cmp");
+  desktop.saveAnswers.push_back(true);
+  desktop.iconSetsToSave.push_back(failing);
+  EXPECT_EQ(ErrorOf([&] { QueryClose(state, desktop); }),
+            "ファイル " + failing + " を作成できません");
+  EXPECT_TRUE(state.Modified);
+  EXPECT_EQ(state.BlankBitmap, blank);
+  EXPECT_EQ(state.WorkBitmap.Width(), 16);
+  ExpectSameSet(state.ImageList1, before);
+
+  desktop.selectedSlot = 2;
+  ClearSlot(state, desktop);
+  EXPECT_EQ(state.ImageList1.ImageAt(2).mask, std::vector<std::uint8_t>(256, 1));
+  CopyToClipboard(state, desktop);
+  EXPECT_EQ(desktop.clipboardWrites.back(), Bitmap(16, 16));
+
+  desktop.saveAnswers.push_back(false);
+  EXPECT_TRUE(QueryClose(state, desktop));
+}
+
+}  // namespace
+}  // namespace tavmiro::testing
