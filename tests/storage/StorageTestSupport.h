@@ -1,0 +1,124 @@
+#pragma once
+// Small helpers shared by the storage tests: byte strings written the way the stream spells them,
+// small synthetic icon sets, and error checks by kind and exact message.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "iconset/ImageList.h"
+
+namespace tavmiro::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes ToBytes(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
+inline std::string ToText(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A short string: the length byte, then the text.
+inline std::string S(std::string_view text) {
+  return std::string(1, static_cast<char>(text.size())) + std::string(text);
+}
+
+// Raw bytes given as numbers.
+inline std::string Raw(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int value : values) bytes += static_cast<char>(value);
+  return bytes;
+}
+
+inline const std::string kEnds = Raw({0, 0});  // end of properties, end of children
+
+// The head of a record: signature, class name, component name.
+inline std::string Head(std::string_view name = "ImageList1",
+                        std::string_view className = "TImageList") {
+  return "TPF0" + S(className) + S(name);
+}
+
+// The set as the stored layout has it, with `count` small pattern images instead of the icons.
+inline TImageList SampleSet(int count) {
+  TImageList set;
+  set.SetName("ImageList1");
+  set.SetLeft(120);
+  set.SetTop(72);
+  for (int i = 0; i < count; ++i) {
+    Image image;
+    for (int p = 0; p < 256; ++p) {
+      image.pixels.push_back(Rgb(static_cast<std::uint8_t>(8 * (p % 16)),
+                                 static_cast<std::uint8_t>(8 * (p / 16)),
+                                 static_cast<std::uint8_t>(8 * i)));
+      image.mask.push_back(p % 16 == 0 ? 1 : 0);
+    }
+    for (std::size_t p = 0; p < image.pixels.size(); ++p) {
+      if (image.mask[p]) image.pixels[p] = colours::kBlack;
+    }
+    set.AddImage(image);
+  }
+  return set;
+}
+
+template <typename Exception>
+void ExpectError(const std::function<void()>& operation, const std::string& message) {
+  try {
+    operation();
+    ADD_FAILURE() << "no error, expected " << message;
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), message);
+  }
+}
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavmiro-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TemporaryFolder() { std::filesystem::remove_all(path_); }
+  std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+  const std::filesystem::path& Path() const { return path_; }
+  // Every name in the folder, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void WriteRawFile(const std::string& path, std::string_view bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+inline std::string ReadRawFile(const std::string& path) {
+  std::string bytes;
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+}  // namespace tavmiro::test
