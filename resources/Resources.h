@@ -15,5 +15,7 @@ std::span<const std::uint8_t> DefaultIconsPayload();
 std::span<const std::uint8_t> ButtonPicturesPayload();
 // The 87 default captions, code page 932 bytes.
 const std::vector<std::string>& DefaultCaptions();
+// The window icon as PNG bytes for size 16, 32 or 48 pixels; empty for any other size.
+std::span<const std::uint8_t> AppIconPng(int size);
 
 }  // namespace tavmiro::resources

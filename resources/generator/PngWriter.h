@@ -1,0 +1,17 @@
+#pragma once
+// A minimal PNG encoder: 8-bit RGBA, no filtering, zlib "stored" (uncompressed) blocks.
+// Enough for small icons, and the output depends on nothing but the pixels.
+
+#include <cstdint>
+#include <vector>
+
+namespace tavmiro::art {
+
+struct Rgba {
+  std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+};
+
+// pixels: width x height, row-major, top row first.
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<Rgba>& pixels);
+
+}  // namespace tavmiro::art
