@@ -84,8 +84,11 @@ class TImageList {
   void SetKeptPayloadHeader(std::optional<PayloadHeaderState> header) { keptHeader_ = header; }
 
   // Operations
-  // Draws image i at natural size with its top-left at (x, y), as the drawing settings say.
-  // An index outside 0 ... n-1 draws nothing.
+  // Draws image i at natural size with its top-left at (x, y), as the drawing settings say:
+  // opaque pixels are copied (dsFocus blends 25 % and dsSelected 50 % of BlendColor into them,
+  // the highlight colour when BlendColor is none or default); transparent pixels leave the
+  // surface alone unless BkColor is set (default: the window colour). itMask draws the mask
+  // instead, black opaque and white transparent. An index outside 0 ... n-1 draws nothing.
   void DrawImage(Bitmap& surface, int x, int y, int index) const;
   // Sets the bitmap's size to Width x Height (keeping its top-left content), then DrawImage at
   // (0, 0). An index outside the set leaves the content as it was.
