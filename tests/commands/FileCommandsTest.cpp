@@ -176,6 +176,22 @@ TEST_F(FileCommandsTest, FailedSaveKeepsModified) {
   EXPECT_TRUE(state.Modified);
 }
 
+// A set too large for the file format fails while writing; the previous file stays whole.
+TEST_F(FileCommandsTest, FailedWriteKeepsPreviousFile) {
+  const std::string path = scratch.File("previous.cmp");
+  desktop.iconSetsToSave.push_back(path);
+  EXPECT_TRUE(SaveIconSet(state, desktop));
+  const Bytes previous = ReadBytes(path);
+
+  state.ImageList1 = SolidSet(32767, 2);
+  state.Modified = true;
+  desktop.iconSetsToSave.push_back(path);
+  EXPECT_EQ(ErrorOf([&] { SaveIconSet(state, desktop); }),
+            "ストリームへの ImageList データの書き込みに失敗しました");
+  EXPECT_TRUE(state.Modified);
+  EXPECT_EQ(ReadBytes(path), previous);
+}
+
 TEST_F(FileCommandsTest, ClearThenSaveWritesFullyTransparentSlot) {
   desktop.selectedSlot = 5;
   ClearSlot(state, desktop);
@@ -204,6 +220,9 @@ TEST_F(FileCommandsTest, CloseAnsweredNoClosesWithoutSaving) {
   EXPECT_TRUE(QueryClose(state, desktop));
   EXPECT_EQ(desktop.calls, std::vector<std::string>{"ConfirmSave"});
   EXPECT_TRUE(state.Modified);
+  // The window goes: its scratch bitmaps are released.
+  EXPECT_EQ(state.WorkBitmap.Width(), 0);
+  EXPECT_EQ(state.BlankBitmap.Width(), 0);
 }
 
 TEST_F(FileCommandsTest, CloseAnsweredYesSavesThenCloses) {
