@@ -1,0 +1,10 @@
+#pragma once
+// Application-wide set-up shared by the program and its window tests.
+
+namespace tavmiro {
+
+// Application title (task bar and error boxes), UI font and its substitute, the code page 932
+// decoder, the desktop's colours as system colours, the window icon. Needs a QApplication.
+void SetUpApplication();
+
+}  // namespace tavmiro

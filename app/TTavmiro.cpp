@@ -1,0 +1,361 @@
+#include "app/TTavmiro.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOption>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "commands/Commands.h"
+#include "desktop/ErrorBox.h"
+#include "desktop/ImageConversion.h"
+#include "desktop/WindowTexts.h"
+#include "storage/DefinitionFile.h"
+#include "view/SlotList.h"
+#include "view/ViewCommands.h"
+
+namespace tavmiro {
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A 5-pixel separator between tool bar buttons.
+class ToolBarSeparator : public QWidget {
+ public:
+  static constexpr int kWidth = 5;
+  ToolBarSeparator(const char* name, QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(name));
+    setFixedWidth(kWidth);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    option.state |= QStyle::State_Horizontal;
+    style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, this);
+  }
+};
+
+// Image data dropped from another program is taken as Paste takes the clipboard's: this desktop
+// answers the clipboard questions from the dropped image and leaves the rest to the window's.
+class DroppedImageDesktop : public tavmiro::Desktop {
+ public:
+  DroppedImageDesktop(tavmiro::Desktop& desktop, const QImage& image)
+      : desktop_(desktop), image_(image) {}
+  std::optional<std::string> ChooseIconSetToOpen() override {
+    return desktop_.ChooseIconSetToOpen();
+  }
+  std::optional<std::string> ChooseIconSetToSave() override {
+    return desktop_.ChooseIconSetToSave();
+  }
+  std::optional<std::string> ChoosePictureFile() override { return desktop_.ChoosePictureFile(); }
+  std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
+                                        std::string_view text) override {
+    return desktop_.InputQuery(caption, prompt, text);
+  }
+  bool ConfirmSave() override { return desktop_.ConfirmSave(); }
+  int SelectedSlot() override { return desktop_.SelectedSlot(); }
+  void RefreshSlotList() override { desktop_.RefreshSlotList(); }
+  bool ClipboardHasBitmap() override { return true; }
+  Picture ReadClipboardBitmap() override { return PictureFromClipboardImage(image_); }
+  void PutClipboardBitmap(const Bitmap& bitmap) override { desktop_.PutClipboardBitmap(bitmap); }
+
+ private:
+  tavmiro::Desktop& desktop_;
+  const QImage& image_;
+};
+
+}  // namespace
+
+TTavmiro::TTavmiro() : TTavmiro(Options{}) {}
+
+TTavmiro::TTavmiro(Options options)
+    : QWidget(nullptr),
+      desktop_(this, QtDesktop::SlotListAccess{[this] { return ListBox1->SelectedSlot(); },
+                                               [this] { ListBox1->Refresh(); }}),
+      definitionFilePath_(options.definitionFilePath.empty() ? tavmiro::DefinitionFilePath()
+                                                             : options.definitionFilePath) {
+  // The stored layout: the default icons, the button pictures and the 87 captions.
+  LoadStoredLayout(state_);
+  desktop_.SetUseNativeDialogs(options.nativeDialogs);
+
+  setObjectName(QStringLiteral("Tavmiro"));
+  setWindowTitle(FromUtf8(texts::kWindowCaption));
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+
+  CreatePopupMenu2();
+  CreateToolBar();
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setFixedSize(16, 16);
+  Image1->setScaledContents(true);
+  Image1->hide();
+  ListBox1 = new SlotList(state_, this);
+  ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+  CreatePopupMenu1();
+  connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(position));
+  });
+  connect(ListBox1, &SlotList::fileDropped, this,
+          [this](int row, const QString& path) { Dispatch([&] { FileDroppedOnRow(row, path); }); });
+  connect(ListBox1, &SlotList::imageDropped, this, [this](int row, const QImage& image) {
+    Dispatch([&] { ImageDroppedOnRow(row, image); });
+  });
+
+  ColorDialog1 = new QColorDialog(Qt::black, this);
+  ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+  ColorDialog1->setOption(QColorDialog::DontUseNativeDialog, !options.nativeDialogs);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(ToolBar1);
+  layout->addWidget(ListBox1, 1);
+
+  resize(kOuterWidth, kOuterHeight);
+  Dispatch([this] { FormCreate(); });
+  // The definition file may have replaced icons and captions, also when it failed half-way.
+  ListBox1->Refresh();
+}
+
+TTavmiro::~TTavmiro() = default;
+
+bool TTavmiro::Dispatch(const std::function<void()>& handler) {
+  return RunHandler(this, handler);
+}
+
+// --- components
+
+void TTavmiro::CreateToolBar() {
+  ToolBar1 = new QToolBar(this);
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setFixedHeight(kToolBarHeight);
+  ToolBar1->setIconSize(QSize(16, 16));
+  ToolBar1->setMovable(false);
+  ToolBar1->setFloatable(false);
+  ToolBar1->setContentsMargins(0, 0, 0, 0);
+  ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+  ToolBar1->layout()->setSpacing(0);
+  ToolBar1->setStyleSheet(
+      QStringLiteral("QToolBar { border: none; padding: 0px; spacing: 0px; }"
+                     "QToolButton::menu-indicator { image: none; width: 0px; }"));
+
+  auto addButton = [this](const char* name, int picture, std::string_view hint,
+                          void (TTavmiro::*handler)()) {
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);  // flat
+    button->setFixedSize(23, 22);
+    button->setIconSize(QSize(16, 16));
+    button->setIcon(QIcon(QPixmap::fromImage(ImageFromImageList(state_.ImageList2, picture))));
+    button->setToolTip(FromUtf8(hint));
+    button->setFocusPolicy(Qt::NoFocus);
+    if (handler != nullptr) {
+      connect(button, &QToolButton::clicked, this,
+              [this, handler] { Dispatch([&] { (this->*handler)(); }); });
+    }
+    ToolBar1->addWidget(button);
+    return button;
+  };
+  auto addSeparator = [this](const char* name) {
+    auto* separator = new ToolBarSeparator(name, ToolBar1);
+    ToolBar1->addWidget(separator);
+    return separator;
+  };
+
+  ToolButton1 = addButton("ToolButton1", 1, texts::kHintClose, &TTavmiro::ToolButton1Click);
+  ToolButton8 = addSeparator("ToolButton8");
+  ToolButton4 = addButton("ToolButton4", 5, texts::kHintOpen, &TTavmiro::ToolButton4Click);
+  ToolButton2 = addButton("ToolButton2", 2, texts::kHintSave, &TTavmiro::ToolButton2Click);
+  ToolButton6 = addSeparator("ToolButton6");
+  ToolButton3 = addButton("ToolButton3", 3, texts::kHintImport, &TTavmiro::ToolButton3Click);
+  ToolButton5 = addButton("ToolButton5", 4, texts::kHintDelete, &TTavmiro::ToolButton5Click);
+  // No click handler: a left press opens PopupMenu2 below the button.
+  ToolButton7 = addButton("ToolButton7", 6, texts::kHintTransparencyPixel, nullptr);
+  ToolButton7->setMenu(PopupMenu2);
+  ToolButton7->setPopupMode(QToolButton::InstantPopup);
+}
+
+QAction* TTavmiro::AddMenuItem(QMenu* menu, const char* name, std::string_view caption,
+                               void (TTavmiro::*handler)()) {
+  QAction* item = caption == "-" ? menu->addSeparator() : menu->addAction(FromUtf8(caption));
+  item->setObjectName(QString::fromLatin1(name));
+  if (handler != nullptr) {
+    connect(item, &QAction::triggered, this,
+            [this, handler] { Dispatch([&] { (this->*handler)(); }); });
+  }
+  return item;
+}
+
+void TTavmiro::CreatePopupMenu1() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  Open1 = AddMenuItem(PopupMenu1, "Open1", texts::kMenuOpen, &TTavmiro::ToolButton4Click);
+  Save1 = AddMenuItem(PopupMenu1, "Save1", texts::kMenuSave, &TTavmiro::ToolButton2Click);
+  N2 = AddMenuItem(PopupMenu1, "N2", "-", nullptr);
+  N1 = AddMenuItem(PopupMenu1, "N1", texts::kMenuImport, &TTavmiro::ToolButton3Click);
+  Copy1 = AddMenuItem(PopupMenu1, "Copy1", texts::kMenuCopy, &TTavmiro::Copy1Click);
+  Paste1 = AddMenuItem(PopupMenu1, "Paste1", texts::kMenuPaste, &TTavmiro::Paste1Click);
+  Delete1 = AddMenuItem(PopupMenu1, "Delete1", texts::kMenuDelete, &TTavmiro::ToolButton5Click);
+  N10 = AddMenuItem(PopupMenu1, "N10", "-", nullptr);
+  N11 = AddMenuItem(PopupMenu1, "N11", texts::kMenuBackgroundColour, &TTavmiro::N11Click);
+  N9 = AddMenuItem(PopupMenu1, "N9", texts::kMenuStayOnTop, &TTavmiro::N9Click);
+  N9->setCheckable(true);
+  N8 = AddMenuItem(PopupMenu1, "N8", texts::kMenuWriteDefinitionFile, &TTavmiro::N8Click);
+  N8->setEnabled(false);  // shipped disabled: the program never writes the definition file
+  N3 = AddMenuItem(PopupMenu1, "N3", "-", nullptr);
+  Close1 = AddMenuItem(PopupMenu1, "Close1", texts::kMenuClose, &TTavmiro::ToolButton1Click);
+}
+
+void TTavmiro::CreatePopupMenu2() {
+  PopupMenu2 = new QMenu(this);
+  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+  auto* group = new QActionGroup(PopupMenu2);
+  group->setExclusive(true);
+  auto addMode = [this, group](const char* name, std::string_view caption) {
+    QAction* item = AddMenuItem(PopupMenu2, name, caption, nullptr);
+    item->setCheckable(true);
+    group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] { Dispatch([&] { N4Click(item); }); });
+    return item;
+  };
+  N4 = addMode("N4", texts::kModeTopLeft);
+  N5 = addMode("N5", texts::kModeBottomLeft);
+  N6 = addMode("N6", texts::kModeTopRight);
+  N7 = addMode("N7", texts::kModeBottomRight);
+  N13 = addMode("N13", texts::kModeAskPosition);
+  N12 = addMode("N12", texts::kModeNone);
+  N5->setChecked(true);  // mode 1, bottom-left, at start
+}
+
+// --- handlers
+
+void TTavmiro::FormCreate() {
+  tavmiro::FormCreate(state_, definitionFilePath_);
+}
+
+bool TTavmiro::FormCloseQuery() {
+  return QueryClose(state_, desktop_);
+}
+
+void TTavmiro::ToolButton1Click() {
+  close();
+}
+
+void TTavmiro::ToolButton2Click() {
+  SaveIconSet(state_, desktop_);
+}
+
+void TTavmiro::ToolButton3Click() {
+  ImportFromFile(state_, desktop_);
+}
+
+void TTavmiro::ToolButton4Click() {
+  OpenIconSet(state_, desktop_);
+}
+
+void TTavmiro::ToolButton5Click() {
+  ClearSlot(state_, desktop_);
+}
+
+void TTavmiro::Copy1Click() {
+  CopyToClipboard(state_, desktop_);
+}
+
+void TTavmiro::Paste1Click() {
+  PasteFromClipboard(state_, desktop_);
+}
+
+void TTavmiro::N4Click(QAction* item) {
+  item->setChecked(true);
+  ChooseTransparencyMode(state_, static_cast<int>(PopupMenu2->actions().indexOf(item)));
+}
+
+void TTavmiro::N8Click() {
+  WriteDefinitionFileCommand(state_, definitionFilePath_);
+}
+
+void TTavmiro::N9Click() {
+  SetStayOnTop(*this, N9->isChecked());
+}
+
+void TTavmiro::N11Click() {
+  ChooseBackgroundColour(*ListBox1, *ColorDialog1);
+}
+
+void TTavmiro::FileDroppedOnRow(int row, const QString& path) {
+  ListBox1->SelectSlot(row);
+  ImportPictureFile(state_, desktop_, QFile::encodeName(path).toStdString());
+}
+
+void TTavmiro::ImageDroppedOnRow(int row, const QImage& image) {
+  ListBox1->SelectSlot(row);
+  DroppedImageDesktop dropped(desktop_, image);
+  PasteFromClipboard(state_, dropped);
+}
+
+// --- closing and placing
+
+void TTavmiro::closeEvent(QCloseEvent* event) {
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  bool mayClose = false;
+  // A save that fails on the way out keeps the window open, so the unsaved icons are not lost.
+  const bool ran = Dispatch([&] { mayClose = FormCloseQuery(); });
+  if (ran && mayClose) {
+    closed_ = true;
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TTavmiro::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!centred_) {
+    centred_ = true;
+    CentreOnScreen();
+  }
+}
+
+void TTavmiro::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitOuterSize();
+}
+
+// The outer size is 183 x 388 with the window manager's frame included, once the frame is known.
+void TTavmiro::FitOuterSize() {
+  if (fittedToFrame_) return;
+  const QSize frame = frameGeometry().size() - size();
+  if (frame.width() <= 0 && frame.height() <= 0) return;
+  fittedToFrame_ = true;
+  resize(kOuterWidth - frame.width(), kOuterHeight - frame.height());
+  CentreOnScreen();
+}
+
+void TTavmiro::CentreOnScreen() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  const QRect available = screen->availableGeometry();
+  const QSize outer = frameGeometry().size();
+  move(available.x() + (available.width() - outer.width()) / 2,
+       available.y() + (available.height() - outer.height()) / 2);
+}
+
+}  // namespace tavmiro

@@ -1,0 +1,183 @@
+#include "desktop/QtDesktop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+
+#include "base/Errors.h"
+#include "base/Messages.h"
+#include "desktop/ImageConversion.h"
+#include "desktop/InputBox.h"
+#include "desktop/WindowTexts.h"
+#include "storage/PictureFile.h"
+
+namespace tavmiro {
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Description (*.ext)" as Qt writes a filter; a description that already ends with its pattern
+// in brackets is taken as it stands.
+QString QtFilter(std::string_view name, std::string_view pattern) {
+  const QString description = FromUtf8(name);
+  const QString bracketed = QStringLiteral("(%1)").arg(FromUtf8(pattern));
+  if (description.endsWith(bracketed)) return description;
+  return description + QLatin1Char(' ') + bracketed;
+}
+
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+// A name typed without an extension gets the default one, as the dialog promises.
+QString WithDefaultSuffix(const QString& path, const QString& suffix) {
+  if (QFileInfo(path).suffix().isEmpty()) return path + QLatin1Char('.') + suffix;
+  return path;
+}
+
+// The picture dialog's preview: the selected bitmap file, read by the program's own reader and
+// drawn without smoothing into a square beside the file list.
+class PicturePreview : public QLabel {
+ public:
+  static constexpr int kSide = 128;
+
+  explicit PicturePreview(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("PicturePreview"));
+    setFixedSize(kSide + 8, kSide + 8);
+    setAlignment(Qt::AlignCenter);
+    setFrameShape(QFrame::StyledPanel);
+  }
+
+  void ShowFile(const QString& path) {
+    setPixmap(QPixmap());
+    const QFileInfo info(path);
+    if (!info.isFile()) return;
+    try {
+      const Picture picture = LoadPictureFile(LocalPath(path));
+      if (picture.Empty()) return;
+      // Keep the aspect ratio inside the square; the stretch reads only the pixels it shows.
+      const double scale =
+          std::min(double(kSide) / picture.Width(), double(kSide) / picture.Height());
+      const int width = std::clamp(int(picture.Width() * scale), 1, kSide);
+      const int height = std::clamp(int(picture.Height() * scale), 1, kSide);
+      Bitmap preview(width, height);
+      preview.StretchDraw(Rect{0, 0, width, height}, picture);
+      setPixmap(QPixmap::fromImage(ImageFromBitmap(preview)));
+    } catch (const Error&) {
+      // A file the reader refuses has no preview; choosing it reports the error.
+    }
+  }
+};
+
+}  // namespace
+
+QtDesktop::QtDesktop(QWidget* parent, SlotListAccess slotList)
+    : parent_(parent), slotList_(std::move(slotList)) {}
+
+QtDesktop::~QtDesktop() = default;
+
+std::optional<std::string> QtDesktop::RunIconSetDialog(bool save) {
+  QFileDialog dialog(parent_);
+  dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // A typed name need not exist when opening: the open command reports it.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QtFilter(texts::kIconSetFilterName, texts::kIconSetFilterPattern));
+  dialog.setDefaultSuffix(FromUtf8(texts::kIconSetDefaultSuffix));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, !useNativeDialogs_);
+  if (!lastIconSetDirectory_.isEmpty()) dialog.setDirectory(lastIconSetDirectory_);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString chosen = WithDefaultSuffix(dialog.selectedFiles().constFirst(),
+                                           FromUtf8(texts::kIconSetDefaultSuffix));
+  lastIconSetDirectory_ = QFileInfo(chosen).absolutePath();
+  return LocalPath(chosen);
+}
+
+std::optional<std::string> QtDesktop::ChooseIconSetToOpen() {
+  return RunIconSetDialog(false);
+}
+
+std::optional<std::string> QtDesktop::ChooseIconSetToSave() {
+  return RunIconSetDialog(true);
+}
+
+std::optional<std::string> QtDesktop::ChoosePictureFile() {
+  QFileDialog dialog(parent_);
+  dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QtFilter(texts::kPictureFilterName, texts::kPictureFilterPattern));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);  // the preview needs Qt's dialog
+  if (!lastPictureFile_.isEmpty()) {
+    dialog.setDirectory(QFileInfo(lastPictureFile_).absolutePath());
+    dialog.selectFile(lastPictureFile_);
+  }
+  auto* preview = new PicturePreview(&dialog);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
+  }
+  QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::ShowFile);
+  if (!lastPictureFile_.isEmpty()) preview->ShowFile(lastPictureFile_);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  lastPictureFile_ = dialog.selectedFiles().constFirst();
+  return LocalPath(lastPictureFile_);
+}
+
+std::optional<std::string> QtDesktop::InputQuery(std::string_view caption, std::string_view prompt,
+                                                 std::string_view text) {
+  const std::optional<QString> answer =
+      tavmiro::InputQuery(parent_, FromUtf8(caption), FromUtf8(prompt), FromUtf8(text));
+  if (!answer) return std::nullopt;
+  return answer->toStdString();
+}
+
+bool QtDesktop::ConfirmSave() {
+  QMessageBox box(QMessageBox::Question, FromUtf8(texts::kConfirmCaption),
+                  FromUtf8(texts::kConfirmSaveText), QMessageBox::NoButton, parent_);
+  box.setObjectName(QStringLiteral("ConfirmSaveBox"));
+  QPushButton* yes = box.addButton(FromUtf8(texts::kConfirmYes), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(FromUtf8(texts::kConfirmNo), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+int QtDesktop::SelectedSlot() {
+  return slotList_.selectedSlot ? slotList_.selectedSlot() : -1;
+}
+
+void QtDesktop::RefreshSlotList() {
+  if (slotList_.refresh) slotList_.refresh();
+}
+
+bool QtDesktop::ClipboardHasBitmap() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data != nullptr && data->hasImage();
+}
+
+Picture QtDesktop::ReadClipboardBitmap() {
+  return PictureFromClipboardImage(QApplication::clipboard()->image());
+}
+
+void QtDesktop::PutClipboardBitmap(const Bitmap& bitmap) {
+  // setImage replaces whatever the clipboard held; Qt offers the image as PNG and BMP.
+  QApplication::clipboard()->setImage(ImageFromBitmap(bitmap));
+}
+
+Picture PictureFromClipboardImage(const QImage& image) {
+  if (image.isNull()) throw EClipboardError(std::string(messages::kUnsupportedClipboardData));
+  return PictureFromImage(image);
+}
+
+}  // namespace tavmiro

@@ -1,0 +1,60 @@
+#pragma once
+// The commands' desktop on Qt: file, picture and input dialogs, the save prompt and the clipboard.
+// The slot list is reached through two callbacks so that this layer knows no view.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "commands/Desktop.h"
+
+class QFileDialog;
+class QImage;
+class QWidget;
+
+namespace tavmiro {
+
+class QtDesktop : public Desktop {
+ public:
+  struct SlotListAccess {
+    std::function<int()> selectedSlot;
+    std::function<void()> refresh;
+  };
+
+  QtDesktop(QWidget* parent, SlotListAccess slotList);
+  ~QtDesktop() override;
+
+  // The platform's own file dialogs where it has them (the picture dialog always uses Qt's, for
+  // its preview). Tests turn them off to drive the dialogs.
+  void SetUseNativeDialogs(bool use) { useNativeDialogs_ = use; }
+
+  std::optional<std::string> ChooseIconSetToOpen() override;
+  std::optional<std::string> ChooseIconSetToSave() override;
+  std::optional<std::string> ChoosePictureFile() override;
+  std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
+                                        std::string_view text) override;
+  bool ConfirmSave() override;
+  int SelectedSlot() override;
+  void RefreshSlotList() override;
+  bool ClipboardHasBitmap() override;
+  Picture ReadClipboardBitmap() override;
+  void PutClipboardBitmap(const Bitmap& bitmap) override;
+
+  // The file chosen last in the picture dialog (where it starts next time).
+  const QString& LastPictureFile() const { return lastPictureFile_; }
+
+ private:
+  std::optional<std::string> RunIconSetDialog(bool save);
+
+  QWidget* parent_;
+  SlotListAccess slotList_;
+  bool useNativeDialogs_ = true;
+  QString lastIconSetDirectory_;
+  QString lastPictureFile_;
+};
+
+// Reads an image as Paste reads the clipboard's: EClipboardError "未対応のクリップボード
+// データです" for a null image.
+Picture PictureFromClipboardImage(const QImage& image);
+
+}  // namespace tavmiro

@@ -1,0 +1,94 @@
+#pragma once
+// ListBox1, the slot list: one 20-pixel row per caption, owner-drawn as the row drawing below
+// says, with the list's own background colour. Files and images dropped on a row are handed on.
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <vector>
+
+#include "commands/EditorState.h"
+#include "graphics/Colour.h"
+
+namespace tavmiro {
+
+// The rows: the captions of the editor state, decoded for display once per change.
+class SlotListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  explicit SlotListModel(const EditorState& state, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // Takes the captions again when they have changed (the rows are rebuilt, the selection goes).
+  void SyncCaptions();
+  const EditorState& State() const { return state_; }
+
+ private:
+  const EditorState& state_;
+  std::vector<std::string> captions_;  // code page 932, as last taken
+  QStringList decoded_;
+};
+
+// ListBox1DrawItem: fill, icon through its mask at (left, top + 2), caption at (left + 20, top +
+// 4).
+class SlotListDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  static constexpr int kRowHeight = 20;
+  static constexpr int kIconTop = 2;
+  static constexpr int kTextLeft = 20;
+  static constexpr int kTextTop = 4;
+
+  SlotListDelegate(const EditorState& state, QObject* parent);
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  Colour BackgroundColour() const { return background_; }
+  void SetBackgroundColour(Colour colour) { background_ = colour; }
+
+ private:
+  const EditorState& state_;
+  Colour background_ = colours::kButtonFace;
+};
+
+class SlotList : public QListView {
+  Q_OBJECT
+ public:
+  explicit SlotList(const EditorState& state, QWidget* parent = nullptr);
+
+  // The selected row, -1 when none.
+  int SelectedSlot() const;
+  void SelectSlot(int row);
+  // Repaints every row at once; takes the captions again if they changed.
+  void Refresh();
+
+  Colour BackgroundColour() const { return delegate_->BackgroundColour(); }
+  void SetBackgroundColour(Colour colour);
+
+  // Row rectangle in viewport coordinates (for tests and drops).
+  QRect RowRect(int row) const;
+
+ signals:
+  void fileDropped(int row, const QString& path);
+  void imageDropped(int row, const QImage& image);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  int RowForDrop(const QPoint& position, const QMimeData* data) const;
+
+  SlotListModel* model_;
+  SlotListDelegate* delegate_;
+};
+
+}  // namespace tavmiro
