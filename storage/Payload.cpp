@@ -1,7 +1,6 @@
 #include "storage/Payload.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -46,6 +45,9 @@ namespace tavmiro {
 // H - 1 - (h * (i div 4) + y). Transparent pixels and every cell from n on are 0 in both strips.
 // The reader takes the cell size from the header, the cells per row from the strip width, the
 // pixels from each strip's pixel data offset, and image strips of 1, 4, 8, 16, 24 or 32 bits.
+// It refuses another version, flags without the mask bit, a count above the capacity or 32766,
+// strips without room for the capacity's cells and a mask strip of other than 1 bit; bytes after
+// the mask strip are never looked at.
 //
 // Older layout, read only:
 //   0                    4        strip length L (signed)
