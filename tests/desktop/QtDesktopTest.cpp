@@ -1,0 +1,173 @@
+#include "desktop/QtDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "base/Errors.h"
+#include "desktop/ImageConversion.h"
+#include "desktop/InputBox.h"
+#include "tests/desktop/ModalDialogDriver.h"
+
+namespace tavmiro {
+namespace {
+
+QtDesktop MakeDesktop() {
+  QtDesktop desktop(nullptr, {});
+  desktop.SetUseNativeDialogs(false);
+  return desktop;
+}
+
+void WriteBitmapFile(const QString& path, const QImage& image) {
+  const std::vector<std::uint8_t> bytes = BitmapFileBytes(image);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+TEST(QtDesktopClipboard, PutsA16By16ImageAndReadsItBack) {
+  QtDesktop desktop = MakeDesktop();
+  Bitmap bitmap(16, 16);
+  bitmap.SetPixel(0, 15, Rgb(0x12, 0x34, 0x56));
+  bitmap.SetPixel(15, 0, colours::kBlack);
+  desktop.PutClipboardBitmap(bitmap);
+
+  const QImage onClipboard = QApplication::clipboard()->image();
+  ASSERT_EQ(onClipboard.size(), QSize(16, 16));
+  EXPECT_EQ(onClipboard.pixel(0, 15), qRgb(0x12, 0x34, 0x56));
+  EXPECT_EQ(onClipboard.pixel(1, 1), qRgb(0xFF, 0xFF, 0xFF));
+  EXPECT_TRUE(desktop.ClipboardHasBitmap());
+  EXPECT_EQ(desktop.ReadClipboardBitmap().ToBitmap().Pixels(), bitmap.Pixels());
+}
+
+TEST(QtDesktopClipboard, TextIsNoBitmap) {
+  QtDesktop desktop = MakeDesktop();
+  QApplication::clipboard()->setText(QStringLiteral("only words"));
+  EXPECT_FALSE(desktop.ClipboardHasBitmap());
+}
+
+TEST(QtDesktopClipboard, AnImageThatCannotBeReadIsUnsupportedData) {
+  try {
+    PictureFromClipboardImage(QImage());
+    FAIL() << "no error";
+  } catch (const EClipboardError& error) {
+    EXPECT_EQ(error.Message(), "未対応のクリップボード データです");
+  }
+}
+
+TEST(QtDesktopInputBox, ShowsCaptionPromptAndSelectedTextWithOkAndCancel) {
+  QtDesktop desktop = MakeDesktop();
+  testing::ModalDialogDriver driver;
+  driver.Expect<InputBox>([](InputBox* box) {
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("透過マスクの設定"));
+    EXPECT_EQ(box->findChild<QLabel*>()->text(), QStringLiteral("ピクセル位置(X,Y)"));
+    EXPECT_EQ(box->Edit()->text(), QStringLiteral("1,1"));
+    EXPECT_EQ(box->Edit()->selectedText(), QStringLiteral("1,1"));
+    EXPECT_EQ(box->Edit()->maxLength(), 255);
+    const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    for (QPushButton* button : buttons) {
+      if (button->text() == QStringLiteral("OK"))
+        EXPECT_TRUE(button->isDefault());
+      else
+        EXPECT_EQ(button->text(), QStringLiteral("キャンセル"));
+    }
+    box->Edit()->setText(QStringLiteral("3,4"));
+    box->accept();
+  });
+  EXPECT_EQ(desktop.InputQuery("透過マスクの設定", "ピクセル位置(X,Y)", "1,1"), "3,4");
+
+  driver.Expect<InputBox>([](InputBox* box) { box->reject(); });
+  EXPECT_EQ(desktop.InputQuery("透過マスクの設定", "ピクセル位置(X,Y)", "1,1"), std::nullopt);
+}
+
+TEST(QtDesktopSavePrompt, AsksWithYesAsDefaultAndNoOnEscape) {
+  QtDesktop desktop = MakeDesktop();
+  testing::ModalDialogDriver driver;
+  driver.Expect<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("確認"));
+    EXPECT_EQ(box->text(), QStringLiteral("イメージファイルを保存しますか？"));
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("はい(&Y)"));
+    ASSERT_NE(box->escapeButton(), nullptr);
+    EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("いいえ(&N)"));
+    box->defaultButton()->click();
+  });
+  EXPECT_TRUE(desktop.ConfirmSave());
+
+  driver.Expect<QMessageBox>([](QMessageBox* box) { box->escapeButton()->click(); });
+  EXPECT_FALSE(desktop.ConfirmSave());
+}
+
+TEST(QtDesktopFileDialogs, IconSetDialogsFilterCmpAndAddTheExtension) {
+  QTemporaryDir directory;
+  QtDesktop desktop = MakeDesktop();
+  testing::ModalDialogDriver driver;
+  const QString existing = directory.filePath(QStringLiteral("icons.cmp"));
+  QFile(existing).open(QIODevice::WriteOnly);
+
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Quenlar用ｱｲｺﾝﾌｧｲﾙ (*.cmp)")});
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("cmp"));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    dialog->selectFile(existing);  // replaced without a question
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_EQ(desktop.ChooseIconSetToSave(), existing.toStdString());
+
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Quenlar用ｱｲｺﾝﾌｧｲﾙ (*.cmp)")});
+    dialog->selectFile(directory.filePath(QStringLiteral("typed")));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_EQ(desktop.ChooseIconSetToOpen(),
+            directory.filePath(QStringLiteral("typed.cmp")).toStdString());
+
+  driver.Expect<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+  EXPECT_EQ(desktop.ChooseIconSetToOpen(), std::nullopt);
+}
+
+TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
+  QTemporaryDir directory;
+  const QString picture = directory.filePath(QStringLiteral("red.bmp"));
+  QImage red(4, 4, QImage::Format_RGB32);
+  red.fill(qRgb(0xFF, 0, 0));
+  WriteBitmapFile(picture, red);
+
+  QtDesktop desktop = MakeDesktop();
+  testing::ModalDialogDriver driver;
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("ビットマップ (*.bmp)")});
+    dialog->selectFile(picture);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_EQ(desktop.ChoosePictureFile(), picture.toStdString());
+
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{picture});
+    auto* preview = dialog->findChild<QLabel*>(QStringLiteral("PicturePreview"));
+    ASSERT_NE(preview, nullptr);
+    const QImage shown = preview->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), qRgb(0xFF, 0, 0));
+    dialog->reject();
+  });
+  EXPECT_EQ(desktop.ChoosePictureFile(), std::nullopt);
+  EXPECT_EQ(desktop.LastPictureFile(), picture);
+}
+
+}  // namespace
+}  // namespace tavmiro

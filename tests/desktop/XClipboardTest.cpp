@@ -1,0 +1,95 @@
+// The clipboard against another X11 program: xclip. The test runs this test program again under
+// xvfb-run with the xcb platform, where the inner run does the checks.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "desktop/QtDesktop.h"
+
+namespace tavmiro {
+namespace {
+
+constexpr char kInnerRun[] = "TAVMIRO_XCLIP_INNER_RUN";
+
+// Runs a program while this one keeps answering clipboard requests.
+QByteArray RunServing(const QString& program, const QStringList& arguments, int* exitCode) {
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForStarted();
+  for (int waited = 0; waited < 10000 && !process.waitForFinished(10); waited += 10) {
+    QCoreApplication::processEvents();
+  }
+  *exitCode = process.state() == QProcess::NotRunning ? process.exitCode() : -1;
+  if (process.state() != QProcess::NotRunning) process.kill();
+  return process.readAllStandardOutput();
+}
+
+void CheckClipboardWithXclip() {
+  QtDesktop desktop(nullptr, {});
+  QTemporaryDir directory;
+
+  // Another program offers a PNG: Paste takes its pixels.
+  QImage offered(3, 2, QImage::Format_RGB32);
+  offered.fill(qRgb(0x20, 0x40, 0x60));
+  offered.setPixel(2, 1, qRgb(0xF0, 0x10, 0x10));
+  const QString pngPath = directory.filePath(QStringLiteral("offered.png"));
+  ASSERT_TRUE(offered.save(pngPath, "PNG"));
+  int exitCode = 0;
+  RunServing(QStringLiteral("xclip"),
+             {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+              QStringLiteral("image/png"), QStringLiteral("-i"), pngPath},
+             &exitCode);
+  ASSERT_EQ(exitCode, 0);
+  ASSERT_TRUE(desktop.ClipboardHasBitmap());
+  const Bitmap pasted = desktop.ReadClipboardBitmap().ToBitmap();
+  ASSERT_EQ(pasted.Width(), 3);
+  ASSERT_EQ(pasted.Height(), 2);
+  EXPECT_EQ(pasted.Pixel(0, 0), Rgb(0x20, 0x40, 0x60));
+  EXPECT_EQ(pasted.Pixel(2, 1), Rgb(0xF0, 0x10, 0x10));
+
+  // The copied icon reaches another program as a 16 x 16 PNG.
+  Bitmap icon(16, 16);
+  icon.SetPixel(3, 4, Rgb(0x00, 0x80, 0x00));
+  desktop.PutClipboardBitmap(icon);
+  const QByteArray png =
+      RunServing(QStringLiteral("xclip"),
+                 {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                  QStringLiteral("image/png"), QStringLiteral("-o")},
+                 &exitCode);
+  ASSERT_EQ(exitCode, 0);
+  const QImage received = QImage::fromData(png, "PNG");
+  ASSERT_EQ(received.size(), QSize(16, 16));
+  EXPECT_EQ(QColor(received.pixel(3, 4)), QColor(0x00, 0x80, 0x00));
+  EXPECT_EQ(QColor(received.pixel(0, 0)), QColor(0xFF, 0xFF, 0xFF));
+}
+
+TEST(XClipboard, ImagesTravelBothWaysBetweenXclipAndTheProgram) {
+  if (qEnvironmentVariableIsSet(kInnerRun)) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    CheckClipboardWithXclip();
+    return;
+  }
+  const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+  const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+  if (xvfbRun.isEmpty() || xclip.isEmpty()) GTEST_SKIP() << "xvfb-run or xclip is not installed";
+
+  QProcess inner;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(kInnerRun), QStringLiteral("1"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  inner.setProcessEnvironment(environment);
+  inner.setProcessChannelMode(QProcess::MergedChannels);
+  inner.start(xvfbRun, {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),
+                        QStringLiteral("--gtest_filter=XClipboard.*")});
+  ASSERT_TRUE(inner.waitForFinished(60000)) << "the run under Xvfb did not finish";
+  EXPECT_EQ(inner.exitCode(), 0) << inner.readAll().toStdString();
+}
+
+}  // namespace
+}  // namespace tavmiro
