@@ -119,13 +119,6 @@ constexpr std::array<std::string_view, 37> kWindowComponentNames = {
     "N12",         "N13",         "ImageList2",  "SaveDialog1", "OpenDialog1", "OpenPictureDialog1",
     "ColorDialog1"};
 
-std::optional<std::string_view> ColourName(Colour colour) {
-  for (const NamedColour& named : kColourNames) {
-    if (named.value == colour) return named.name;
-  }
-  return std::nullopt;
-}
-
 // ---- Writing
 
 class RecordWriter {
@@ -165,7 +158,7 @@ class RecordWriter {
     ShortString(name);
   }
   void ColourValue(Colour colour) {
-    if (const auto name = ColourName(colour)) {
+    if (const auto name = ColourIdentifier(colour)) {
       Identifier(*name);
     } else {
       Integer(static_cast<std::int32_t>(colour));
@@ -179,6 +172,13 @@ class RecordWriter {
 };
 
 }  // namespace
+
+std::optional<std::string_view> ColourIdentifier(Colour colour) {
+  for (const NamedColour& named : kColourNames) {
+    if (named.value == colour) return named.name;
+  }
+  return std::nullopt;
+}
 
 void WriteComponentStream(Stream& stream, const TImageList& set) {
   RecordWriter out(stream);

@@ -34,6 +34,9 @@ struct ComponentStreamDetails {
 void ReadComponentStream(Stream& stream, TImageList& set,
                          ComponentStreamDetails* details = nullptr);
 
+// The identifier of a colour value (one of the 42 named colours), if it has one.
+std::optional<std::string_view> ColourIdentifier(Colour colour);
+
 // Code page 932 names compare without regard to ASCII letter case.
 bool SameTextAscii(std::string_view a, std::string_view b);
 

@@ -1,0 +1,259 @@
+#include "tools/ToolCommands.h"
+
+#include <cstdio>
+#include <span>
+
+#include "base/Errors.h"
+#include "base/Text.h"
+#include "commands/Commands.h"
+#include "commands/Desktop.h"
+#include "commands/EditorState.h"
+#include "storage/ComponentStream.h"
+#include "storage/DefinitionFile.h"
+#include "storage/File.h"
+#include "storage/IconSetFile.h"
+
+namespace tavmiro::tool {
+namespace {
+
+// The desktop of a command line: the files and answers were given as arguments.
+class ScriptedDesktop final : public Desktop {
+ public:
+  std::optional<std::string> openPath;
+  std::optional<std::string> savePath;
+  std::optional<std::string> position;
+  int slot = -1;
+
+  std::optional<std::string> ChooseIconSetToOpen() override { return openPath; }
+  std::optional<std::string> ChooseIconSetToSave() override { return savePath; }
+  std::optional<std::string> ChoosePictureFile() override { return std::nullopt; }
+  std::optional<std::string> InputQuery(std::string_view, std::string_view,
+                                        std::string_view) override {
+    return position;
+  }
+  bool ConfirmSave() override { return false; }
+  int SelectedSlot() override { return slot; }
+  void RefreshSlotList() override {}
+  bool ClipboardHasBitmap() override { return false; }
+  Picture ReadClipboardBitmap() override { return Picture(); }
+  void PutClipboardBitmap(const Bitmap&) override {}
+};
+
+bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() &&
+         SameTextAscii(std::string_view(text).substr(text.size() - end.size()), end);
+}
+
+int UInt16At(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return bytes[offset] | (bytes[offset + 1] << 8);
+}
+
+std::uint32_t UInt32At(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return std::uint32_t{bytes[offset]} | (std::uint32_t{bytes[offset + 1]} << 8) |
+         (std::uint32_t{bytes[offset + 2]} << 16) | (std::uint32_t{bytes[offset + 3]} << 24);
+}
+
+// Layout, header fields and strip depth of the raw "Bitmap" value, told apart as the payload
+// reader does: "IL" with two different first words is the current layout.
+void DescribePayload(std::span<const std::uint8_t> payload, FileReport& report) {
+  report.payloadBytes = static_cast<int>(payload.size());
+  const bool current = payload.size() >= 8 && payload[0] == 'I' && payload[1] == 'L' &&
+                       UInt32At(payload, 0) != UInt32At(payload, 4);
+  if (current) {
+    report.payloadLayout = "current";
+    if (payload.size() >= 28) {
+      report.capacity = UInt16At(payload, 6);
+      report.growthStep = UInt16At(payload, 8);
+      report.flags = UInt16At(payload, 18);
+    }
+    if (payload.size() >= 58) report.stripDepth = UInt16At(payload, 56);
+    return;
+  }
+  report.payloadLayout = "older";
+  // The image strip is a bitmap file at offset 8: core header (12 bytes) or info header.
+  if (payload.size() >= 26) {
+    const std::uint32_t headerSize = UInt32At(payload, 22);
+    const std::size_t depthAt = headerSize == 12 ? 32 : 36;
+    if (payload.size() >= depthAt + 2) report.stripDepth = UInt16At(payload, depthAt);
+  }
+}
+
+std::string ColourText(Colour colour) {
+  if (const auto name = ColourIdentifier(colour)) return std::string(*name);
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", colour);
+  return text;
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+constexpr const char* kDrawingStyles[] = {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"};
+constexpr const char* kImageTypes[] = {"itImage", "itMask"};
+
+}  // namespace
+
+std::string ErrorBoxText(const std::string& message) {
+  if (message.empty()) return message;
+  // A character of more than one byte ends in a byte of 0x80 or above: far after ".".
+  const auto last = static_cast<unsigned char>(message.back());
+  return last > '.' ? message + "." : message;
+}
+
+TImageList ReadSetFile(const std::string& path) {
+  TImageList set;
+  ReadIconSetFile(path, set);
+  return set;
+}
+
+void WriteBuiltInSet(const std::string& out) {
+  EditorState state;
+  LoadStoredLayout(state);
+  WriteIconSetFile(out, state.ImageList1);
+}
+
+void Roundtrip(const std::string& in, const std::string& out) {
+  EditorState state;
+  LoadStoredLayout(state);
+  ScriptedDesktop desktop;
+  desktop.openPath = in;
+  OpenIconSet(state, desktop);
+  // Save's own writer, to exactly the name given (Save's dialog would add ".cmp" to a bare name).
+  WriteIconSetFile(out, state.ImageList1);
+}
+
+std::optional<TransparencyChoice> ParseTransparencyChoice(const std::string& text) {
+  static const std::pair<const char*, int> kModes[] = {
+      {"top-left", 0}, {"bottom-left", 1}, {"top-right", 2}, {"bottom-right", 3}, {"none", 5}};
+  for (const auto& [name, mode] : kModes) {
+    if (text == name) return TransparencyChoice{mode, ""};
+  }
+  if (text.find(',') != std::string::npos) return TransparencyChoice{4, text};
+  return std::nullopt;
+}
+
+void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
+                 const TransparencyChoice& choice, const std::string& out) {
+  EditorState state;
+  state.ImageList1 = ReadSetFile(file);
+  FormCreate(state, std::string());  // the scratch bitmaps; no definition file
+  ChooseTransparencyMode(state, choice.mode);
+  ScriptedDesktop desktop;
+  desktop.slot = slot;
+  desktop.position = choice.position;
+  ImportPictureFile(state, desktop, picture);
+  WriteIconSetFile(out.empty() ? file : out, state.ImageList1);
+}
+
+FileReport InspectFile(const std::string& path) {
+  FileReport report;
+  report.path = FullPath(path);
+  report.definitionFile = EndsWithIgnoringCase(path, ".def");
+  FileStream file = FileStream::OpenForReading(path);
+  ComponentStreamDetails details;
+  ReadComponentStream(file, report.set, &details);
+  report.className = details.className;
+  if (details.bitmap) DescribePayload(*details.bitmap, report);
+  if (report.definitionFile) {
+    const std::vector<std::uint8_t> text = file.ReadToEnd();
+    report.captions = SplitCaptionLines(
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+  }
+  return report;
+}
+
+std::string FormatReport(const FileReport& report, bool json) {
+  const TImageList& set = report.set;
+  // Name, value as JSON, value as text.
+  struct Field {
+    std::string name;
+    std::string json;
+    std::string text;
+  };
+  const auto text = [](std::string value) { return Field{"", JsonString(value), value}; };
+  const auto number = [](long long value) {
+    return Field{"", std::to_string(value), std::to_string(value)};
+  };
+  const auto boolean = [](bool value) {
+    return Field{"", value ? "true" : "false", value ? "True" : "False"};
+  };
+  const auto optionalNumber = [&](const std::optional<int>& value) {
+    return value ? number(*value) : Field{"", "null", "-"};
+  };
+  const auto named = [](std::string name, Field field) {
+    field.name = std::move(name);
+    return field;
+  };
+  char flags[16] = "-";
+  if (report.flags) std::snprintf(flags, sizeof flags, "0x%04X", *report.flags);
+
+  const std::vector<Field> fields = {
+      named("file", text(report.path)),
+      named("kind", text(report.definitionFile ? "definition file" : "icon set file")),
+      named("className", text(DecodeForDisplay(report.className))),
+      named("componentName", text(DecodeForDisplay(set.Name()))),
+      named("Tag", number(set.Tag())),
+      named("BlendColor", text(ColourText(set.BlendColor()))),
+      named("BkColor", text(ColourText(set.BkColor()))),
+      named("AllocBy", number(set.AllocBy())),
+      named("DrawingStyle", text(kDrawingStyles[static_cast<int>(set.DrawingStyle())])),
+      named("Height", number(set.Height())),
+      named("ImageType", text(kImageTypes[static_cast<int>(set.ImageType())])),
+      named("Masked", boolean(set.Masked())),
+      named("ShareImages", boolean(set.ShareImages())),
+      named("Width", number(set.Width())),
+      named("Left", number(set.Left())),
+      named("Top", number(set.Top())),
+      named("imageSize", text(std::to_string(set.Width()) + "x" + std::to_string(set.Height()))),
+      named("imageCount", number(set.ImageCount())),
+      named("capacity", optionalNumber(report.capacity)),
+      named("payloadLayout", text(report.payloadLayout)),
+      named("payloadBytes", optionalNumber(report.payloadBytes)),
+      named("growthStep", optionalNumber(report.growthStep)),
+      named("flags", report.flags ? text(flags) : Field{"", "null", "-"}),
+      named("stripDepth", optionalNumber(report.stripDepth)),
+  };
+
+  std::string out;
+  if (json) {
+    out = "{\n";
+    for (const Field& field : fields)
+      out += "  " + JsonString(field.name) + ": " + field.json + ",\n";
+    out += "  \"captions\": ";
+    if (!report.definitionFile) {
+      out += "null\n}\n";
+      return out;
+    }
+    out += "[";
+    for (std::size_t i = 0; i < report.captions.size(); ++i) {
+      out += (i ? ",\n    " : "\n    ") + JsonString(DecodeForDisplay(report.captions[i]));
+    }
+    out += report.captions.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+  }
+  for (const Field& field : fields) out += field.name + ": " + field.text + "\n";
+  if (report.definitionFile) {
+    out += "captions: " + std::to_string(report.captions.size()) + "\n";
+    for (std::size_t i = 0; i < report.captions.size(); ++i) {
+      out += "  " + std::to_string(i) + ": " + DecodeForDisplay(report.captions[i]) + "\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace tavmiro::tool

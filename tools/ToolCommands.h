@@ -1,0 +1,57 @@
+#pragma once
+// What tavmiro-tool does, over the editor's own core: the commands that need no Qt.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "iconset/ImageList.h"
+
+namespace tavmiro::tool {
+
+// The error text as the editor's error box shows it: a "." is added unless the last character
+// is "." or sorts before it.
+std::string ErrorBoxText(const std::string& message);
+
+// Reads an icon set file (or the record at the start of a definition file) into a new set.
+TImageList ReadSetFile(const std::string& path);
+
+// Writes the built-in icon set, as the editor has it at start, to the file.
+void WriteBuiltInSet(const std::string& out);
+
+// Opens IN over the built-in set exactly as the editor's Open does (a short file replaces only
+// the first slots), then writes the set as Save does, to OUT.
+void Roundtrip(const std::string& in, const std::string& out);
+
+// Which pixel of the stretched 16 x 16 picture gives the transparent colour.
+struct TransparencyChoice {
+  int mode = 1;          // 0 top-left, 1 bottom-left, 2 top-right, 3 bottom-right, 4 X,Y, 5 none
+  std::string position;  // "X,Y" for mode 4, read as the editor reads a typed position
+};
+// Parses "top-left", "bottom-left", "top-right", "bottom-right", "none" or "X,Y".
+std::optional<TransparencyChoice> ParseTransparencyChoice(const std::string& text);
+
+// Imports the bitmap file into slot SLOT of FILE exactly as the editor's import does, and writes
+// the set to OUT (FILE itself when OUT is empty).
+void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
+                 const TransparencyChoice& choice, const std::string& out);
+
+// Everything inspect shows of a file.
+struct FileReport {
+  std::string path;
+  bool definitionFile = false;
+  std::string className;
+  TImageList set;
+  std::string payloadLayout = "none";  // "current", "older" or "none"
+  std::optional<int> capacity;
+  std::optional<int> growthStep;
+  std::optional<int> flags;
+  std::optional<int> stripDepth;
+  std::optional<int> payloadBytes;
+  std::vector<std::string> captions;  // code page 932, definition files only
+};
+FileReport InspectFile(const std::string& path);
+// Text for people, or JSON. Names and captions are decoded for display.
+std::string FormatReport(const FileReport& report, bool json);
+
+}  // namespace tavmiro::tool

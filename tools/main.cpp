@@ -1,0 +1,115 @@
+// tavmiro-tool: the editor's core on the command line, for icon sets kept under version control,
+// edited in other programs, or checked by scripts.
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "base/Errors.h"
+#include "tools/ToolCommands.h"
+#ifdef TAVMIRO_TOOL_PNG
+#include "tools/SpriteSheet.h"
+#endif
+
+namespace {
+
+using namespace tavmiro;
+
+int Run(int argc, char** argv) {
+  CLI::App app{"Inspect, convert and edit Quenlar icon set files (.cmp) and definition files."};
+  app.require_subcommand(1);
+
+  std::string out;
+  CLI::App* newCommand = app.add_subcommand("new", "Write the built-in icon set (87 icons).");
+  newCommand->add_option("OUT", out, "icon set file to write")->required();
+
+  std::string file;
+  bool json = false;
+  CLI::App* info =
+      app.add_subcommand("info", "Show the names, attributes, images and payload of a file.");
+  info->add_option("FILE", file,
+                   "icon set file, or definition file (.def) to list its captions too")
+      ->required();
+  info->add_flag("--json", json, "print the same as JSON");
+
+  std::string in;
+  CLI::App* roundtrip = app.add_subcommand(
+      "roundtrip", "Open IN over the built-in set as the editor does, then save it to OUT.");
+  roundtrip->add_option("IN", in, "icon set file to open")->required();
+  roundtrip->add_option("OUT", out, "icon set file to write")->required();
+
+  int slot = 0;
+  std::string picture;
+  std::string mode = "bottom-left";
+  CLI::App* replace = app.add_subcommand(
+      "replace", "Import a bitmap file into one slot, exactly as the editor's import does.");
+  replace->add_option("FILE", file, "icon set file")->required();
+  replace->add_option("SLOT", slot, "slot index, from 0")->required();
+  replace->add_option("PICTURE", picture, "bitmap file (.bmp)")->required();
+  replace->add_option("--mode", mode,
+                      "pixel giving the transparent colour: top-left, bottom-left (default), "
+                      "top-right, bottom-right, none, or X,Y");
+  replace->add_option("-o,--output", out, "write here instead of replacing FILE");
+
+#ifdef TAVMIRO_TOOL_PNG
+  int columns = 16;
+  std::string png;
+  CLI::App* exportCommand =
+      app.add_subcommand("export", "Write every image as one PNG sprite sheet.");
+  exportCommand->add_option("FILE", file, "icon set file")->required();
+  exportCommand->add_option("OUT", png, "PNG file to write")->required();
+  exportCommand->add_option("--columns", columns, "cells per row (default 16)");
+
+  std::optional<int> sheetColumns;
+  std::optional<int> count;
+  CLI::App* importSheet = app.add_subcommand(
+      "import-sheet", "Build a new icon set from the 16x16 cells of a PNG sprite sheet.");
+  importSheet->add_option("SHEET", png, "PNG file")->required();
+  importSheet->add_option("OUT", out, "icon set file to write")->required();
+  importSheet->add_option("--columns", sheetColumns,
+                          "cells per row (default: as exported, else 16)");
+  importSheet->add_option("--count", count,
+                          "number of images (default: as exported, else every whole cell)");
+#endif
+
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+#ifdef TAVMIRO_TOOL_PNG
+    SetTextDecoder(tool::CodePage932Decoder());
+#endif
+    if (*newCommand) {
+      tool::WriteBuiltInSet(out);
+    } else if (*info) {
+      std::cout << tool::FormatReport(tool::InspectFile(file), json);
+    } else if (*roundtrip) {
+      tool::Roundtrip(in, out);
+    } else if (*replace) {
+      const auto choice = tool::ParseTransparencyChoice(mode);
+      if (!choice) {
+        std::cerr << "--mode must be top-left, bottom-left, top-right, bottom-right, none or X,Y\n";
+        return 2;
+      }
+      tool::ReplaceSlot(file, slot, picture, *choice, out);
+    }
+#ifdef TAVMIRO_TOOL_PNG
+    else if (*exportCommand) {
+      tool::ExportSheet(file, png, columns);
+    } else if (*importSheet) {
+      tool::ImportSheet(png, out, sheetColumns, count);
+    }
+#endif
+  } catch (const Error& error) {
+    std::cerr << tool::ErrorBoxText(error.Message()) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return Run(argc, argv);
+}
