@@ -82,13 +82,10 @@ void Bitmap::StretchDraw(const Rect& rect, const Picture& picture) {
     rows.push_back(StretchSourceSpan(std::int64_t{y} - rect.top, targetHeight, layout.height));
   }
 
-  const std::vector<Colour> colours = decoder->Render(columns, rows);
-  const std::size_t drawnWidth = columns.size();
-  for (std::size_t j = 0; j < rows.size(); ++j) {
-    std::copy_n(
-        colours.begin() + static_cast<std::ptrdiff_t>(j * drawnWidth), drawnWidth,
-        pixels_.begin() + static_cast<std::ptrdiff_t>(top + static_cast<int>(j)) * width_ + left);
-  }
+  Colour* origin = pixels_.data() +
+                   static_cast<std::size_t>(top) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(left);
+  decoder->Render(columns, rows, {origin, static_cast<std::size_t>(width_)});
 }
 
 }  // namespace tavmiro

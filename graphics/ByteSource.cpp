@@ -9,7 +9,7 @@ std::size_t MemoryByteSource::ReadAt(std::uint64_t offset, std::span<std::uint8_
   if (offset >= bytes_.size()) return 0;
   const std::size_t count =
       std::min<std::uint64_t>(buffer.size(), bytes_.size() - static_cast<std::size_t>(offset));
-  std::memcpy(buffer.data(), bytes_.data() + offset, count);
+  if (count > 0) std::memcpy(buffer.data(), bytes_.data() + offset, count);
   return count;
 }
 

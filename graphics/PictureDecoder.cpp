@@ -99,14 +99,17 @@ DistinctIndices FirstIndices(std::span<const SourceSpan> spans) {
   return result;
 }
 
-std::vector<Colour> Assemble(const std::vector<Colour>& grid, std::size_t gridColumns,
-                             const DistinctIndices& columns, const DistinctIndices& rows) {
-  std::vector<Colour> out;
-  out.reserve(columns.positionOf.size() * rows.positionOf.size());
-  for (std::size_t row : rows.positionOf) {
-    for (std::size_t column : columns.positionOf) out.push_back(grid[row * gridColumns + column]);
+// Writes the distinct source pixels `grid` (one row of colours per distinct row) to every target
+// pixel that takes them.
+void Spread(const std::vector<Colour>& grid, const DistinctIndices& columns,
+            const DistinctIndices& rows, RenderTarget target) {
+  const std::size_t gridColumns = columns.values.size();
+  for (std::size_t j = 0; j < rows.positionOf.size(); ++j) {
+    const Colour* source = grid.data() + rows.positionOf[j] * gridColumns;
+    for (std::size_t i = 0; i < columns.positionOf.size(); ++i) {
+      target.At(i, j) = source[columns.positionOf[i]];
+    }
   }
-  return out;
 }
 
 }  // namespace
@@ -114,17 +117,17 @@ std::vector<Colour> Assemble(const std::vector<Colour>& grid, std::size_t gridCo
 PictureDecoder::PictureDecoder(std::shared_ptr<const ByteSource> source, BitmapLayout layout)
     : source_(std::move(source)), layout_(std::move(layout)) {}
 
-std::vector<Colour> PictureDecoder::Render(std::span<const SourceSpan> columns,
-                                           std::span<const SourceSpan> rows) const {
-  if (columns.empty() || rows.empty()) return {};
-  if (layout_.bitsPerPixel == 1) return RenderOneBit(columns, rows);
-  if (layout_.encoding != PixelEncoding::kPlain) return RenderRunLength(columns, rows);
-  return RenderSampled(columns, rows);
+void PictureDecoder::Render(std::span<const SourceSpan> columns, std::span<const SourceSpan> rows,
+                            RenderTarget target) const {
+  if (columns.empty() || rows.empty()) return;
+  if (layout_.bitsPerPixel == 1) return RenderOneBit(columns, rows, target);
+  if (layout_.encoding != PixelEncoding::kPlain) return RenderRunLength(columns, rows, target);
+  RenderSampled(columns, rows, target);
 }
 
 // Plain 4- to 32-bit pixels: only the sampled pixels are read.
-std::vector<Colour> PictureDecoder::RenderSampled(std::span<const SourceSpan> columns,
-                                                  std::span<const SourceSpan> rows) const {
+void PictureDecoder::RenderSampled(std::span<const SourceSpan> columns,
+                                   std::span<const SourceSpan> rows, RenderTarget target) const {
   const DistinctIndices sourceColumns = FirstIndices(columns);
   const DistinctIndices sourceRows = FirstIndices(rows);
   const std::size_t width = sourceColumns.values.size();
@@ -139,12 +142,12 @@ std::vector<Colour> PictureDecoder::RenderSampled(std::span<const SourceSpan> co
                        sparse ? pixelBytes : kStreamChunk);
   const std::uint64_t presentRows = (layout_.dataLength + layout_.rowBytes - 1) / layout_.rowBytes;
 
-  std::vector<Colour> grid(width * sourceRows.values.size(), colours::kBlack);
-  for (std::size_t r = 0; r < sourceRows.values.size(); ++r) {
-    const std::int64_t displayRow = sourceRows.values[r];
+  // Decodes the sampled pixels of one display row; pixels the data does not hold are black.
+  const auto decodeRow = [&](std::int64_t displayRow, std::vector<Colour>& colours) {
+    std::fill(colours.begin(), colours.end(), colours::kBlack);
     const std::uint64_t stored =
         static_cast<std::uint64_t>(layout_.topDown ? displayRow : layout_.height - 1 - displayRow);
-    if (stored >= presentRows) continue;
+    if (stored >= presentRows) return;
     const std::uint64_t rowStart = stored * layout_.rowBytes;
     for (std::size_t c = 0; c < width; ++c) {
       const std::uint64_t bit =
@@ -157,36 +160,44 @@ std::vector<Colour> PictureDecoder::RenderSampled(std::span<const SourceSpan> co
       if (!present) continue;
       const std::uint32_t value = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
                                   (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
-      Colour colour = colours::kBlack;
       switch (depth) {
         case 4:
-          colour = PaletteColour(layout_.palette, bit % 8 == 0 ? bytes[0] >> 4 : bytes[0] & 0x0F);
+          colours[c] =
+              PaletteColour(layout_.palette, bit % 8 == 0 ? bytes[0] >> 4 : bytes[0] & 0x0F);
           break;
         case 8:
-          colour = PaletteColour(layout_.palette, bytes[0]);
+          colours[c] = PaletteColour(layout_.palette, bytes[0]);
           break;
         case 16:
-          colour = MaskedColour(value, layout_.bitFields ? layout_.masks : kMasks555);
+          colours[c] = MaskedColour(value, layout_.bitFields ? layout_.masks : kMasks555);
           break;
         case 24:
-          colour = Rgb(bytes[2], bytes[1], bytes[0]);
+          colours[c] = Rgb(bytes[2], bytes[1], bytes[0]);
           break;
         default:  // 32
-          colour = layout_.bitFields ? MaskedColour(value, layout_.masks)
-                                     : Rgb(bytes[2], bytes[1], bytes[0]);
+          colours[c] = layout_.bitFields ? MaskedColour(value, layout_.masks)
+                                         : Rgb(bytes[2], bytes[1], bytes[0]);
           break;
       }
-      grid[r * width + c] = colour;
+    }
+  };
+
+  // One distinct source row at a time, written to every target row that takes it.
+  std::vector<Colour> row(width);
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const std::size_t r = sourceRows.positionOf[j];
+    if (j == 0 || r != sourceRows.positionOf[j - 1]) decodeRow(sourceRows.values[r], row);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      target.At(i, j) = row[sourceColumns.positionOf[i]];
     }
   }
-  return Assemble(grid, width, sourceColumns, sourceRows);
 }
 
 // Run-length data is decoded from its start, keeping only the sampled pixels. Runs are cut at the
 // end of their row, a delta past the last row ends the picture, and pixels that no run sets stay
 // black.
-std::vector<Colour> PictureDecoder::RenderRunLength(std::span<const SourceSpan> columns,
-                                                    std::span<const SourceSpan> rows) const {
+void PictureDecoder::RenderRunLength(std::span<const SourceSpan> columns,
+                                     std::span<const SourceSpan> rows, RenderTarget target) const {
   const DistinctIndices sourceColumns = FirstIndices(columns);
   const DistinctIndices sourceRows = FirstIndices(rows);
   const std::vector<std::int64_t>& wanted = sourceColumns.values;
@@ -226,7 +237,7 @@ std::vector<Colour> PictureDecoder::RenderRunLength(std::span<const SourceSpan> 
     x = std::max(x, end);
   };
 
-  if (!enterRow()) return Assemble(grid, width, sourceColumns, sourceRows);
+  if (!enterRow()) return Spread(grid, sourceColumns, sourceRows, target);
   std::array<std::uint8_t, 256> absolute{};
   for (;;) {
     std::uint8_t count = 0;
@@ -268,14 +279,14 @@ std::vector<Colour> PictureDecoder::RenderRunLength(std::span<const SourceSpan> 
       if (got < bytes + bytes % 2) break;
     }
   }
-  return Assemble(grid, width, sourceColumns, sourceRows);
+  Spread(grid, sourceColumns, sourceRows, target);
 }
 
 // 1-bit pictures: every source pixel of a target pixel's spans takes part, combined by AND. With a
 // two-entry palette the AND only depends on which of the two indices occur, so each target pixel
 // keeps three flags: index 0 seen, index 1 seen, a pixel missing from the data (black) seen.
-std::vector<Colour> PictureDecoder::RenderOneBit(std::span<const SourceSpan> columns,
-                                                 std::span<const SourceSpan> rows) const {
+void PictureDecoder::RenderOneBit(std::span<const SourceSpan> columns,
+                                  std::span<const SourceSpan> rows, RenderTarget target) const {
   enum : std::uint8_t { kSeenZero = 1, kSeenOne = 2, kMissing = 4 };
   const std::size_t width = columns.size();
   std::vector<std::uint8_t> flags(width * rows.size(), 0);
@@ -331,17 +342,18 @@ std::vector<Colour> PictureDecoder::RenderOneBit(std::span<const SourceSpan> col
     }
   }
 
-  std::vector<Colour> out(flags.size());
   const Colour zero = PaletteColour(layout_.palette, 0);
   const Colour one = PaletteColour(layout_.palette, 1);
-  for (std::size_t k = 0; k < flags.size(); ++k) {
-    Colour colour = colours::kWhite;
-    if (flags[k] & kSeenZero) colour &= zero;
-    if (flags[k] & kSeenOne) colour &= one;
-    if (flags[k] & kMissing) colour = colours::kBlack;
-    out[k] = colour;
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    for (std::size_t i = 0; i < width; ++i) {
+      const std::uint8_t seen = flags[j * width + i];
+      Colour colour = colours::kWhite;
+      if (seen & kSeenZero) colour &= zero;
+      if (seen & kSeenOne) colour &= one;
+      if (seen & kMissing) colour = colours::kBlack;
+      target.At(i, j) = colour;
+    }
   }
-  return out;
 }
 
 }  // namespace tavmiro

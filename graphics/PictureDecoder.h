@@ -3,6 +3,7 @@
 // Private to graphics/: the reader builds it, Picture and Bitmap::StretchDraw use it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -37,6 +38,13 @@ struct BitmapLayout {
   std::uint64_t rowBytes = 0;    // a stored row of plain pixels, padded to 32 bits
 };
 
+// Where Render writes: pixel (i, j) of the grid is pixels[j * stride + i].
+struct RenderTarget {
+  Colour* pixels = nullptr;
+  std::size_t stride = 0;
+  Colour& At(std::size_t i, std::size_t j) const { return pixels[j * stride + i]; }
+};
+
 class PictureDecoder {
  public:
   PictureDecoder(std::shared_ptr<const ByteSource> source, BitmapLayout layout);
@@ -46,18 +54,19 @@ class PictureDecoder {
   // The colours of a grid of target pixels: target column i takes source columns columns[i],
   // target row j source rows rows[j] (rows counted from the top as displayed). Pictures of 1 bit
   // per pixel AND every source pixel of the span; deeper ones take the first of each span.
-  // The result is row-major, rows.size() x columns.size(). Pixels that the pixel data does not
-  // hold (short data, run-length gaps) are black; an index past the palette is black too.
-  std::vector<Colour> Render(std::span<const SourceSpan> columns,
-                             std::span<const SourceSpan> rows) const;
+  // Every pixel of the rows.size() x columns.size() grid is written. Pixels that the pixel data
+  // does not hold (short data, run-length gaps) are black; an index past the palette is black too.
+  // Both span lists must move forward: first and end never decrease.
+  void Render(std::span<const SourceSpan> columns, std::span<const SourceSpan> rows,
+              RenderTarget target) const;
 
  private:
-  std::vector<Colour> RenderSampled(std::span<const SourceSpan> columns,
-                                    std::span<const SourceSpan> rows) const;
-  std::vector<Colour> RenderRunLength(std::span<const SourceSpan> columns,
-                                      std::span<const SourceSpan> rows) const;
-  std::vector<Colour> RenderOneBit(std::span<const SourceSpan> columns,
-                                   std::span<const SourceSpan> rows) const;
+  void RenderSampled(std::span<const SourceSpan> columns, std::span<const SourceSpan> rows,
+                     RenderTarget target) const;
+  void RenderRunLength(std::span<const SourceSpan> columns, std::span<const SourceSpan> rows,
+                       RenderTarget target) const;
+  void RenderOneBit(std::span<const SourceSpan> columns, std::span<const SourceSpan> rows,
+                    RenderTarget target) const;
 
   std::shared_ptr<const ByteSource> source_;
   BitmapLayout layout_;
