@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     painter.drawImage(x, 124, icon);
     painter.fillRect(x + size + 8, 124, size * kZoom / 2, size * kZoom / 2, Qt::white);
     painter.drawImage(QRect(x + size + 8, 124, size * kZoom / 2, size * kZoom / 2), icon);
-    x += size + 8 + size * kZoom / 2 + 40;
+    x += 200;
   }
 
   QStringDecoder decoder("windows-31j");
