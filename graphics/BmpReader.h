@@ -13,6 +13,17 @@ namespace tavmiro {
 // Failures: EInvalidGraphic "ビットマップイメージが不正です", EReadError
 // "ストリームからの読み込みエラー". The picture keeps the source and reads its pixels from it on
 // demand.
+//
+// Where bitmap files leave room, this reader decides:
+// - an info header size below 40 other than 12 is an invalid bitmap; a file that ends inside its
+//   headers, colour masks or colour table is the read error;
+// - bit fields need 16 or 32 bits per pixel, and a header of 41 to 51 bytes (one that holds only
+//   part of the masks) is an invalid bitmap; run-length data needs 8 or 4 bits per pixel to match;
+// - at most 256 colour-table entries are read and the pixel data follows the entries read;
+// - the pixel data's length is the image-size field or, when 0, the unpacked length (row length x
+//   height), for run-length data too; never more than the file holds;
+// - a pixel the data does not hold (short data, pixels skipped by run-length deltas and line
+//   ends) is black, and so is a palette index past the colour table.
 Picture ReadBitmap(std::shared_ptr<const ByteSource> source);
 
 }  // namespace tavmiro

@@ -19,9 +19,10 @@ class ChunkedReader {
  public:
   ChunkedReader(const ByteSource& source, std::uint64_t begin, std::uint64_t length,
                 std::size_t chunk)
-      : source_(source), begin_(begin), length_(length), buffer_(chunk) {}
-
-  std::uint64_t Length() const { return length_; }
+      : source_(source),
+        begin_(begin),
+        length_(length),
+        buffer_(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, length))) {}
 
   bool Byte(std::uint64_t at, std::uint8_t& out) {
     if (at - bufferStart_ >= bufferLength_) {  // also when at < bufferStart_ (wraps)
