@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommandTestSupport.h"
@@ -83,42 +85,54 @@ TEST_F(FileCommandsTest, ShortFileThenSaveWritesEverySlot) {
 }
 
 TEST_F(FileCommandsTest, DamagedFileLeavesEverythingAsBefore) {
-  const Bytes good = [&] {
-    const std::string path = IconSetFile(80, "good.cmp");
-    return ReadBytes(path);
-  }();
+  const Bytes good = ReadBytes(IconSetFile(80, "good.cmp"));
   Bytes badSignature = good;
   badSignature[0] = 'X';
-  Bytes cutInImages(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
-  Bytes cutAtEnd(good.begin(), good.end() - 1);
+  // The payload follows "Bitmap", its tag and its 4-byte length; it begins with "IL".
+  const std::string_view bitmapName = "Bitmap";
+  const auto payload = std::search(good.begin(), good.end(), bitmapName.begin(), bitmapName.end()) +
+                       static_cast<std::ptrdiff_t>(bitmapName.size() + 5);
+  ASSERT_EQ(*payload, 'I');
+  Bytes badPayload = good;
+  badPayload[static_cast<std::size_t>(payload - good.begin())] = 'X';
+  const Bytes cutInImages(good.begin(),
+                          good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+  const Bytes cutAtEnd(good.begin(), good.end() - 1);
   const std::string missing = scratch.File("missing.cmp");
 
   struct Case {
-    std::string name;
-    Bytes bytes;
+    std::string path;
+    std::string error;
   };
   const std::vector<Case> cases = {
-      {"signature.cmp", badSignature}, {"images.cmp", cutInImages}, {"end.cmp", cutAtEnd}};
+      {missing, "ファイル " + missing + " は開けません"},
+      {scratch.File("signature.cmp"), "不正なストリーム フォーマット"},
+      // Which payload error comes is the payload reader's business; it names the entry.
+      {scratch.File("payload.cmp"), "ImageList1.Bitmap の読み込み中のエラー : "},
+      {scratch.File("images.cmp"),
+       "ImageList1.Bitmap の読み込み中のエラー : ストリームからの読み込みエラー"},
+      {scratch.File("end.cmp"), "ストリームからの読み込みエラー"},
+  };
+  WriteBytes(cases[1].path, badSignature);
+  WriteBytes(cases[2].path, badPayload);
+  WriteBytes(cases[3].path, cutInImages);
+  WriteBytes(cases[4].path, cutAtEnd);
+
   state.ImageList1.SetTag(3);
   const TImageList before = state.ImageList1;
-
-  std::vector<std::string> paths = {missing};
   for (const Case& c : cases) {
-    paths.push_back(scratch.File(c.name));
-    WriteBytes(paths.back(), c.bytes);
-  }
-  for (const std::string& path : paths) {
-    SCOPED_TRACE(path);
+    SCOPED_TRACE(c.path);
     desktop.calls.clear();
-    desktop.iconSetsToOpen.push_back(path);
-    const std::string error = ErrorOf([&] { OpenIconSet(state, desktop); });
-    EXPECT_NE(error, "");
+    const std::string error = ErrorOf([&] { Open(c.path); });
+    if (c.error.ends_with(" : ")) {
+      EXPECT_TRUE(error.starts_with(c.error)) << error;
+    } else {
+      EXPECT_EQ(error, c.error);
+    }
     ExpectSameSet(state.ImageList1, before);
     EXPECT_FALSE(state.Modified);
     EXPECT_EQ(desktop.calls, std::vector<std::string>{"ChooseIconSetToOpen"});
   }
-  EXPECT_EQ(ErrorOf([&] { Open(missing); }), "ファイル " + missing + " は開けません");
-  EXPECT_EQ(ErrorOf([&] { Open(paths[1]); }), "不正なストリーム フォーマット");
 }
 
 TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
