@@ -39,8 +39,8 @@ void ReleaseScratchBitmaps(EditorState& state) {
   state.WorkBitmap = Bitmap();
 }
 
-// A name typed without an extension gets ".cmp" (the extension is whatever follows the last dot
-// of the last path component).
+// A name typed without an extension gets ".cmp". Any dot in the last path component counts as
+// an extension ("set.bin", ".hidden" stay as they are).
 std::string WithIconSetExtension(const std::string& path) {
   const std::size_t nameStart = path.find_last_of('/');
   const std::size_t dot = path.find('.', nameStart == std::string::npos ? 0 : nameStart + 1);
