@@ -1,7 +1,8 @@
 #pragma once
 // Drives modal dialogs in widget tests: each expectation waits (polling every few milliseconds)
 // for the next modal widget of the given kind and runs an action on it, which should close it.
-// A dialog that does not appear in time, or one of another kind, fails the test and is closed.
+// A dialog that does not appear in time, one of another kind, or one that nobody expected fails
+// the test and is closed, so a test never hangs on a box.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ class ModalDialogDriver {
   ModalDialogDriver() {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
   }
   ~ModalDialogDriver() {
     EXPECT_TRUE(pending_.empty()) << pending_.size() << " dialog(s) never appeared";
@@ -37,38 +39,46 @@ class ModalDialogDriver {
       action(dialog);
       return true;
     });
-    clock_.start();
-    timer_.start();
+    if (pending_.size() == 1) clock_.start();
   }
 
   bool Done() const { return pending_.empty(); }
 
  private:
   void Poll() {
-    if (pending_.empty()) {
-      timer_.stop();
-      return;
-    }
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != nullptr && modal == handled_ && modal->isVisible()) modal = nullptr;
     if (modal == nullptr || !modal->isVisible()) {
-      if (clock_.elapsed() > kTimeoutMs) {
+      if (!pending_.empty() && clock_.elapsed() > kTimeoutMs) {
         ADD_FAILURE() << "no modal dialog appeared";
         pending_.clear();
-        timer_.stop();
       }
       return;
     }
     handled_ = modal;
+    if (pending_.empty()) {
+      ADD_FAILURE() << "unexpected modal dialog: " << modal->metaObject()->className() << " "
+                    << modal->windowTitle().toStdString();
+      Close(modal);
+      return;
+    }
     auto action = std::move(pending_.front());
     pending_.pop_front();
     clock_.restart();
-    if (!action(modal)) {
+    const bool matched = action(modal);
+    // The action normally closes the dialog; the same dialog object may then be shown again.
+    if (!handled_ || !handled_->isVisible()) handled_ = nullptr;
+    if (!matched) {
       ADD_FAILURE() << "unexpected modal dialog: " << modal->metaObject()->className();
-      if (auto* dialog = qobject_cast<QDialog*>(modal))
-        dialog->reject();
-      else
-        modal->close();
+      Close(modal);
+    }
+  }
+
+  static void Close(QWidget* modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
     }
   }
 

@@ -1,0 +1,362 @@
+#include "app/TTavmiro.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <memory>
+
+#include "desktop/ImageConversion.h"
+#include "storage/DefinitionFile.h"
+#include "tests/desktop/ModalDialogDriver.h"
+#include "tests/view/DropAt.h"
+#include "view/SlotList.h"
+
+namespace tavmiro {
+namespace {
+
+using testing::ModalDialogDriver;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<TTavmiro> Open() {
+    auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false});
+    window->show();
+    return window;
+  }
+  std::string DefinitionPath() const {
+    return directory_.filePath(QStringLiteral("Quenlar.def")).toStdString();
+  }
+  void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QString WriteBitmap(const QString& name, const QImage& image) {
+    const std::vector<std::uint8_t> bytes = BitmapFileBytes(image);
+    const QString path = directory_.filePath(name);
+    WriteBytes(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                static_cast<qsizetype>(bytes.size())));
+    return path;
+  }
+  static Colour PixelOfRow(TTavmiro& window, int row, int x, int y) {
+    const QImage image = window.ListBox1->viewport()->grab().toImage();
+    const QRect rect = window.ListBox1->RowRect(row);
+    return FromQColor(image.pixelColor(rect.left() + x, rect.top() + y));
+  }
+
+  QTemporaryDir directory_;
+};
+
+TEST_F(WindowTest, CaptionTitleSizeAndFont) {
+  auto window = Open();
+  EXPECT_EQ(window->objectName(), QStringLiteral("Tavmiro"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Tavmiro"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(),
+            QStringLiteral("Quenlar Icon Change Editer"));
+  EXPECT_EQ(window->frameGeometry().size(), QSize(183, 388));
+  EXPECT_EQ(window->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+  EXPECT_EQ(window->font().pixelSize(), 12);
+  EXPECT_EQ(QFontInfo(window->font()).family(), QStringLiteral("IPAPGothic"));
+  EXPECT_EQ(window->backgroundRole(), QPalette::Button);
+  EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+}
+
+TEST_F(WindowTest, ToolBarButtonsInOrderWithHintsAndPictures) {
+  auto window = Open();
+  EXPECT_EQ(window->ToolBar1->height(), 22);
+  struct Button {
+    const char* name;
+    int picture;  // -1: separator
+    const char* hint;
+  };
+  const Button expected[] = {
+      {"ToolButton1", 1, "閉じる"}, {"ToolButton8", -1, ""},
+      {"ToolButton4", 5, "開く"},   {"ToolButton2", 2, "保存"},
+      {"ToolButton6", -1, ""},      {"ToolButton3", 3, "ファイルから読込む"},
+      {"ToolButton5", 4, "削除"},   {"ToolButton7", 6, "透過ピクセル"},
+  };
+  const QList<QAction*> actions = window->ToolBar1->actions();
+  ASSERT_EQ(actions.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    QWidget* widget = window->ToolBar1->widgetForAction(actions[static_cast<qsizetype>(i)]);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->objectName(), QString::fromLatin1(expected[i].name));
+    if (expected[i].picture < 0) {
+      EXPECT_EQ(widget->width(), 5);
+      continue;
+    }
+    auto* button = qobject_cast<QToolButton*>(widget);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(expected[i].hint));
+    EXPECT_TRUE(button->autoRaise());
+    const QImage shown =
+        button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = ImageFromImageList(window->State().ImageList2, expected[i].picture);
+    EXPECT_EQ(shown, picture) << expected[i].name;
+  }
+  EXPECT_EQ(window->ToolButton7->menu(), window->PopupMenu2);
+  EXPECT_EQ(window->ToolButton7->popupMode(), QToolButton::InstantPopup);
+}
+
+TEST_F(WindowTest, ContextMenuItemsInOrderWithN8Disabled) {
+  auto window = Open();
+  const std::pair<const char*, const char*> expected[] = {
+      {"Open1", "開く"},
+      {"Save1", "保存"},
+      {"N2", "-"},
+      {"N1", "ファイルから読込む"},
+      {"Copy1", "コピー"},
+      {"Paste1", "貼り付け"},
+      {"Delete1", "削除"},
+      {"N10", "-"},
+      {"N11", "背景色"},
+      {"N9", "常に最前面"},
+      {"N8", "初期化ファイルの作成"},
+      {"N3", "-"},
+      {"Close1", "閉じる"},
+  };
+  const QList<QAction*> items = window->PopupMenu1->actions();
+  ASSERT_EQ(items.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const QAction* item = items[static_cast<qsizetype>(i)];
+    EXPECT_EQ(item->objectName(), QString::fromLatin1(expected[i].first));
+    if (std::string_view(expected[i].second) == "-") {
+      EXPECT_TRUE(item->isSeparator()) << expected[i].first;
+    } else {
+      EXPECT_EQ(item->text(), QString::fromUtf8(expected[i].second));
+    }
+    EXPECT_TRUE(item->shortcut().isEmpty());
+    EXPECT_EQ(item->isEnabled(), item != window->N8) << expected[i].first;
+  }
+  EXPECT_TRUE(window->N9->isCheckable());
+  EXPECT_FALSE(window->N9->isChecked());
+}
+
+TEST_F(WindowTest, TransparencyMenuIsOneRadioGroupStartingAtBottomLeft) {
+  auto window = Open();
+  const std::pair<const char*, const char*> expected[] = {
+      {"N4", "左上"}, {"N5", "左下"},        {"N6", "右上"},
+      {"N7", "右下"}, {"N13", "任意の位置"}, {"N12", "なし"},
+  };
+  const QList<QAction*> items = window->PopupMenu2->actions();
+  ASSERT_EQ(items.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    QAction* item = items[static_cast<qsizetype>(i)];
+    EXPECT_EQ(item->objectName(), QString::fromLatin1(expected[i].first));
+    EXPECT_EQ(item->text(), QString::fromUtf8(expected[i].second));
+    ASSERT_NE(item->actionGroup(), nullptr);
+    EXPECT_TRUE(item->actionGroup()->isExclusive());
+    EXPECT_EQ(item->isChecked(), item == window->N5);
+  }
+  EXPECT_EQ(window->State().TransparencyMode, 1);
+  window->N12->trigger();
+  EXPECT_EQ(window->State().TransparencyMode, 5);
+  window->N4->trigger();
+  EXPECT_EQ(window->State().TransparencyMode, 0);
+  EXPECT_TRUE(window->N4->isChecked());
+  EXPECT_FALSE(window->N5->isChecked());
+  EXPECT_FALSE(window->N12->isChecked());
+}
+
+TEST_F(WindowTest, EightySevenRowsOfTwentyPixelsWithTheDecodedCaptions) {
+  auto window = Open();
+  const QAbstractItemModel* rows = window->ListBox1->model();
+  ASSERT_EQ(rows->rowCount(), 87);
+  EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("新規作成"));
+  EXPECT_EQ(rows->index(5, 0).data().toString(), QStringLiteral("印刷"));
+  EXPECT_EQ(rows->index(18, 0).data().toString(), QStringLiteral("上付き／下付き"));
+  EXPECT_EQ(window->ListBox1->RowRect(3).height(), 20);
+  EXPECT_EQ(window->ListBox1->SelectedSlot(), -1);
+  EXPECT_FALSE(window->State().Modified);
+  EXPECT_EQ(window->ToolBar1->geometry().bottom() + 1, window->ListBox1->geometry().top());
+  EXPECT_EQ(window->ListBox1->geometry().bottom() + 1, window->height());
+}
+
+TEST_F(WindowTest, AnErrorInAHandlerIsShownOnceAndTheProgramCarriesOn) {
+  auto window = Open();
+  ModalDialogDriver driver;
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  driver.Expect<QMessageBox>([&](QMessageBox* box) {
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->accept();
+  });
+  window->ToolButton5->click();  // clear with no row selected
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(title, QStringLiteral("Quenlar Icon Change Editer"));
+  EXPECT_EQ(text, QStringLiteral("イメージの置き換えができません."));
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_FALSE(window->State().Modified);
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowTest, ADefinitionFileWithNinetyLinesGivesNinetyRows) {
+  EditorState built;
+  LoadStoredLayout(built);
+  std::vector<std::string> captions = built.ListBox1.Captions();
+  for (const char* extra : {"X1", "X2", "X3"}) captions.emplace_back(extra);
+  SlotCatalogue ninety;
+  ninety.Assign(captions);
+  WriteDefinitionFile(DefinitionPath(), built.ImageList1, ninety);
+
+  auto window = Open();
+  EXPECT_EQ(window->ListBox1->model()->rowCount(), 90);
+  EXPECT_EQ(window->ListBox1->model()->index(89, 0).data().toString(), QStringLiteral("X3"));
+  EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);
+  EXPECT_FALSE(window->State().Modified);
+}
+
+TEST_F(WindowTest, ADefinitionFileWithOnlyARecordGivesNoRows) {
+  EditorState built;
+  LoadStoredLayout(built);
+  WriteDefinitionFile(DefinitionPath(), built.ImageList1, SlotCatalogue());
+  auto window = Open();
+  EXPECT_EQ(window->ListBox1->model()->rowCount(), 0);
+}
+
+TEST_F(WindowTest, ADamagedDefinitionFileGivesOneErrorBoxAndTheBuiltInRows) {
+  WriteBytes(QString::fromStdString(DefinitionPath()), QByteArray("XPF0 not a record\r\nline\r\n"));
+  ModalDialogDriver driver;
+  QString text;
+  driver.Expect<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    box->accept();
+  });
+  auto window = Open();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(text, QStringLiteral("不正なストリーム フォーマット."));
+  ASSERT_EQ(window->ListBox1->model()->rowCount(), 87);
+  EXPECT_EQ(window->ListBox1->model()->index(0, 0).data().toString(), QStringLiteral("新規作成"));
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowTest, ImportFromAFileThroughTheRealHandlerChangesTheSelectedRow) {
+  QImage picture(16, 16, QImage::Format_RGB32);
+  picture.fill(qRgb(0x20, 0x30, 0xD0));
+  picture.setPixel(0, 15, qRgb(0xFF, 0xFF, 0xFF));  // bottom-left: the transparent colour
+  const QString path = WriteBitmap(QStringLiteral("blue.bmp"), picture);
+
+  auto window = Open();
+  window->ListBox1->SelectSlot(5);
+  ModalDialogDriver driver;
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  window->ToolButton3->click();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(window->State().Modified);
+  EXPECT_EQ(PixelOfRow(*window, 5, 8, 2 + 8), Rgb(0x20, 0x30, 0xD0));
+  EXPECT_EQ(PixelOfRow(*window, 5, 0, 2 + 15), ResolveColour(colours::kHighlight));
+}
+
+TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(qRgb(0xD0, 0x20, 0x20));
+  const QString path = WriteBitmap(QStringLiteral("red.bmp"), picture);
+  auto window = Open();
+  window->N12->trigger();  // no transparent colour
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  testing::DropAt(window->ListBox1->viewport(), window->ListBox1->RowRect(7).center(), &data);
+  EXPECT_EQ(window->ListBox1->SelectedSlot(), 7);
+  EXPECT_TRUE(window->State().Modified);
+  EXPECT_EQ(PixelOfRow(*window, 7, 0, 2 + 15), Rgb(0xD0, 0x20, 0x20));
+
+  QMimeData imageData;
+  QImage green(2, 2, QImage::Format_RGB32);
+  green.fill(qRgb(0x10, 0xA0, 0x10));
+  imageData.setImageData(green);
+  testing::DropAt(window->ListBox1->viewport(), window->ListBox1->RowRect(2).center(), &imageData);
+  EXPECT_EQ(window->ListBox1->SelectedSlot(), 2);
+  EXPECT_EQ(PixelOfRow(*window, 2, 15, 2), Rgb(0x10, 0xA0, 0x10));
+}
+
+TEST_F(WindowTest, N8WritesTheDefinitionFileWhenEnabled) {
+  auto window = Open();
+  window->N8->setEnabled(true);
+  window->State().Modified = true;
+  window->N8->trigger();
+  EXPECT_TRUE(window->State().Modified);
+  QFile file(QString::fromStdString(DefinitionPath()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(4) == "TPF0");
+  TImageList icons;
+  SlotCatalogue captions;
+  LoadDefinitionFile(DefinitionPath(), icons, captions);
+  EXPECT_EQ(captions, window->State().ListBox1);
+  EXPECT_EQ(icons.ImageCount(), window->State().ImageList1.ImageCount());
+}
+
+TEST_F(WindowTest, EveryWayOfClosingRunsTheSameSequenceWithTheSavePrompt) {
+  const std::pair<const char*, std::function<void(TTavmiro&)>> ways[] = {
+      {"ToolButton1", [](TTavmiro& w) { w.ToolButton1->click(); }},
+      {"Close1", [](TTavmiro& w) { w.Close1->trigger(); }},
+      {"close box", [](TTavmiro& w) { w.close(); }},
+  };
+  for (const auto& [name, closeIt] : ways) {
+    auto window = Open();
+    window->State().Modified = true;
+    ModalDialogDriver driver;
+    QString asked;
+    driver.Expect<QMessageBox>([&](QMessageBox* box) {
+      asked = box->text();
+      box->escapeButton()->click();  // いいえ(&N)
+    });
+    closeIt(*window);
+    EXPECT_TRUE(driver.Done()) << name;
+    EXPECT_EQ(asked, QStringLiteral("イメージファイルを保存しますか？")) << name;
+    EXPECT_FALSE(window->isVisible()) << name;
+  }
+  auto unchanged = Open();
+  unchanged->close();  // nothing to save: no prompt
+  EXPECT_FALSE(unchanged->isVisible());
+}
+
+TEST_F(WindowTest, StayOnTopTwiceReturnsToNormalStackingInTheSamePlace) {
+  auto window = Open();
+  const QPoint place = window->pos();
+  window->N9->trigger();
+  EXPECT_TRUE(window->N9->isChecked());
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->pos(), place);
+  window->N9->trigger();
+  EXPECT_FALSE(window->N9->isChecked());
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(window->pos(), place);
+}
+
+TEST_F(WindowTest, BackgroundColourFromTheColourDialogRepaintsTheList) {
+  auto window = Open();
+  EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), ResolveColour(colours::kButtonFace));
+  ModalDialogDriver driver;
+  driver.Expect<QColorDialog>([](QColorDialog* dialog) {
+    EXPECT_EQ(dialog->currentColor(), QColor(Qt::black));
+    dialog->setCurrentColor(QColor(0xC0, 0x40, 0x40));
+    dialog->accept();
+  });
+  window->N11->trigger();
+  EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), Rgb(0xC0, 0x40, 0x40));
+  EXPECT_FALSE(window->State().Modified);
+}
+
+}  // namespace
+}  // namespace tavmiro
