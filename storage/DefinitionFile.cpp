@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -29,6 +30,12 @@ bool DefinitionFileExists(const std::string& path) {
 
 std::vector<std::string> SplitCaptionLines(std::string_view text) {
   std::vector<std::string> lines;
+  // Room for the most lines the text can hold (one per line-end byte, plus the last) saves the
+  // copies of a growing list: a megabyte of line ends makes a million captions.
+  const std::string_view used = text.substr(0, text.find('\0'));
+  lines.reserve(static_cast<std::size_t>(std::count(used.begin(), used.end(), '\r') +
+                                         std::count(used.begin(), used.end(), '\n')) +
+                1);
   std::size_t position = 0;
   while (position < text.size() && text[position] != '\0') {
     const std::size_t end =
@@ -45,10 +52,14 @@ std::vector<std::string> SplitCaptionLines(std::string_view text) {
 
 void LoadDefinitionFile(const std::string& path, TImageList& set, SlotCatalogue& captions) {
   FileStream file = FileStream::OpenForReading(path);
+  ReadDefinitionFile(file, set, captions);
+}
+
+void ReadDefinitionFile(Stream& stream, TImageList& set, SlotCatalogue& captions) {
   // Everything is read into copies first, so a damaged file changes nothing.
   TImageList newSet = set;
-  ReadComponentStream(file, newSet);
-  const std::vector<std::uint8_t> text = file.ReadToEnd();
+  ReadComponentStream(stream, newSet);
+  const std::vector<std::uint8_t> text = stream.ReadToEnd();
   SlotCatalogue newCaptions;
   newCaptions.Assign(
       SplitCaptionLines(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));

@@ -8,6 +8,7 @@
 
 #include "iconset/ImageList.h"
 #include "iconset/SlotCatalogue.h"
+#include "storage/Stream.h"
 
 namespace tavmiro {
 
@@ -25,6 +26,9 @@ std::vector<std::string> SplitCaptionLines(std::string_view text);
 // Reads the record and the captions. The set and the captions change only when the whole file
 // has been read; on failure both are as before and the error is raised.
 void LoadDefinitionFile(const std::string& path, TImageList& set, SlotCatalogue& captions);
+
+// The same from a stream's position to its end (LoadDefinitionFile reads the file through it).
+void ReadDefinitionFile(Stream& stream, TImageList& set, SlotCatalogue& captions);
 
 // Writes the record then every caption followed by CR LF (replacing any existing file atomically).
 void WriteDefinitionFile(const std::string& path, const TImageList& set,

@@ -99,6 +99,8 @@ constexpr std::size_t kMaskColourTableSize = 8;                               //
 constexpr std::size_t kTrailerSize = 22;
 
 // Older layout
+// The most pixels its cells may hold together: 1,024 images of 16 x 16.
+constexpr std::uint64_t kMaxOlderLayoutPixels = std::uint64_t{1} << 18;
 constexpr std::size_t kOlderStripLengthOffset = 0;
 constexpr std::size_t kOlderCountOffset = 4;
 constexpr std::size_t kOlderImageStripOffset = 8;
@@ -398,6 +400,16 @@ std::shared_ptr<const ByteSource> SourceFrom(Bytes bytes) {
   return std::make_shared<MemoryByteSource>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
+// The top-left width x height pixels of the picture (fewer where it is smaller), as ToBitmap()
+// would give them.
+Bitmap DecodeArea(const Picture& picture, std::int64_t width, std::int64_t height) {
+  if (picture.Empty()) return Bitmap();
+  Bitmap area(static_cast<int>(std::min<std::int64_t>(width, picture.Width())),
+              static_cast<int>(std::min<std::int64_t>(height, picture.Height())));
+  area.StretchDraw({0, 0, picture.Width(), picture.Height()}, picture);
+  return area;
+}
+
 void ReadOlderLayout(TImageList& set, Bytes bytes) {
   if (bytes.size() < kOlderImageStripOffset) throw EReadError(std::string(messages::kReadError));
   const auto stripLength = static_cast<std::int32_t>(Get32(bytes, kOlderStripLengthOffset));
@@ -424,11 +436,20 @@ void ReadOlderLayout(TImageList& set, Bytes bytes) {
   if (count >= 0) cells = std::min<std::int64_t>(cells, count);
   cells = std::min<std::int64_t>(cells, kMaxImages);  // what a payload can hold again
 
+  // A strip of few bytes can promise any number of large cells (1 bit a pixel, run-length
+  // data): the images it makes are bounded, and refused like a picture too large to decode.
+  const std::size_t pixelCount = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (static_cast<std::uint64_t>(cells) * pixelCount > kMaxOlderLayoutPixels) {
+    throw EInvalidGraphic(std::string(messages::kInvalidBitmap));
+  }
+
   std::vector<Image> images;
   if (cells > 0) {
-    const Bitmap picture = strip.ToBitmap();
-    const Bitmap mask = maskStrip.Empty() ? Bitmap() : maskStrip.ToBitmap();
-    const std::size_t pixelCount = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    // Only the cells' part of each strip is decoded, not the whole picture.
+    const std::int64_t usedColumns = std::min(columns, cells);
+    const std::int64_t usedRows = (cells + columns - 1) / columns;
+    const Bitmap picture = DecodeArea(strip, usedColumns * w, usedRows * h);
+    const Bitmap mask = DecodeArea(maskStrip, usedColumns * w, usedRows * h);
     images.resize(static_cast<std::size_t>(cells));
     for (std::int64_t k = 0; k < cells; ++k) {
       Image& cell = images[static_cast<std::size_t>(k)];

@@ -1,0 +1,34 @@
+// Icon set files: the component stream with one TImageList record. The read must leave the stream
+// inside the input; a record that reads is written again, and that writing must read back and
+// write the very same bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "iconset/ImageList.h"
+#include "storage/ComponentStream.h"
+#include "storage/Stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tavmiro;
+  using namespace tavmiro::fuzz;
+  MemoryStream input(std::vector(data, data + size));
+  TImageList set;
+  ComponentStreamDetails details;
+  const bool read = Attempt([&] { ReadComponentStream(input, set, &details); });
+  Check(input.Position() <= input.Size(), "the read left the stream past its end");
+  if (!read || !kFollowUpChecks) return 0;
+
+  MemoryStream written;
+  WriteComponentStream(written, set);
+  written.SetPosition(0);
+  TImageList again;
+  Check(Attempt([&] { ReadComponentStream(written, again); }), "a written record does not read");
+  Check(written.Position() == written.Size(), "a written record reads short");
+  MemoryStream rewritten;
+  WriteComponentStream(rewritten, again);
+  Check(rewritten.Bytes() == written.Bytes(), "a written record reads back differently");
+  return 0;
+}

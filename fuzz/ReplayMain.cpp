@@ -1,0 +1,66 @@
+// Runs a fuzz target over files without libFuzzer and times each input (processor time): the
+// worst-case inputs must each be read within the time limit. Usage: tavmiro_replay_<name> [--max-ms
+// N] file-or-folder...
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Processor time of this process (user and system): other work on the machine does not count.
+double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double limitMs = 0;
+  std::vector<std::filesystem::path> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--max-ms" && i + 1 < argc) {
+      limitMs = std::stod(argv[++i]);
+    } else if (std::filesystem::is_directory(argument)) {
+      for (const auto& entry : std::filesystem::directory_iterator(argument)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+      }
+    } else {
+      files.emplace_back(argument);
+    }
+  }
+  std::sort(files.begin(), files.end());
+  int slow = 0;
+  for (const auto& file : files) {
+    const std::vector<std::uint8_t> bytes = ReadAll(file);
+    // The best of three runs.
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+      const double start = CpuMs();
+      LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+      best = std::min(best, CpuMs() - start);
+    }
+    const bool tooSlow = limitMs > 0 && best > limitMs;
+    slow += tooSlow;
+    std::printf("%8.2f ms  %9zu bytes  %s%s\n", best, bytes.size(), file.filename().c_str(),
+                tooSlow ? "  TOO SLOW" : "");
+  }
+  return slow == 0 ? 0 : 1;
+}

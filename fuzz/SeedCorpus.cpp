@@ -1,0 +1,399 @@
+// Writes the seed corpora of the fuzz targets, made with the program's own writers: valid files
+// of every kind each reader accepts, a few broken ones, and (under worst/) inputs of about 1 MB
+// built to be as costly as possible for the reader.
+// Usage: tavmiro_fuzz_seeds <folder>   (makes <folder>/<target>/ and <folder>/worst/<target>/)
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/Colour.h"
+#include "iconset/ImageList.h"
+#include "resources/Resources.h"
+#include "storage/ComponentStream.h"
+#include "storage/Payload.h"
+#include "storage/Stream.h"
+#include "tests/graphics/BmpBuilder.h"
+
+namespace tavmiro {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using bmptest::BmpFile;
+using bmptest::Build;
+using bmptest::Header;
+using bmptest::PackRows;
+using bmptest::Put16;
+using bmptest::Put32;
+
+constexpr std::size_t kWorstSize = 1024 * 1024;
+
+std::filesystem::path root;
+
+void Save(const std::string& folder, const std::string& name, const Bytes& bytes) {
+  const std::filesystem::path dir = root / folder;
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Cut(Bytes bytes, std::size_t size) {
+  bytes.resize(std::min(bytes.size(), size));
+  return bytes;
+}
+
+std::vector<Colour> Palette(int count) {
+  std::vector<Colour> palette;
+  for (int i = 0; i < count; ++i) {
+    palette.push_back(Rgb(static_cast<std::uint8_t>(i * 40), static_cast<std::uint8_t>(255 - i),
+                          static_cast<std::uint8_t>(i * 7)));
+  }
+  return palette;
+}
+
+// ---- Bitmap files
+
+Bytes PlainBmp(Header header, int bits, int width, int height, bool topDown = false) {
+  BmpFile file;
+  file.header = header;
+  file.width = width;
+  file.height = topDown ? -height : height;
+  file.bitsPerPixel = static_cast<std::uint16_t>(bits);
+  if (bits <= 8) file.palette = Palette(1 << bits);
+  file.pixels = PackRows(
+      width, height, bits,
+      [bits](int x, int y) {
+        const std::uint32_t v = static_cast<std::uint32_t>(x * 37 + y * 91 + 5) * 2654435761u;
+        return bits >= 32 ? v : v & ((1u << bits) - 1);
+      },
+      topDown);
+  return Build(file);
+}
+
+Bytes RunLengthBmp(int bits, int width, int height, const Bytes& data) {
+  BmpFile file;
+  file.width = width;
+  file.height = height;
+  file.bitsPerPixel = static_cast<std::uint16_t>(bits);
+  file.compression = bits == 8 ? 1 : 2;
+  file.palette = Palette(bits == 8 ? 256 : 16);
+  file.pixels = data;
+  return Build(file);
+}
+
+Bytes HugeBmp(int bits, std::int32_t width, std::int32_t height, std::uint32_t compression,
+              Bytes pixels) {
+  BmpFile file;
+  file.width = width;
+  file.height = height;
+  file.bitsPerPixel = static_cast<std::uint16_t>(bits);
+  file.compression = compression;
+  if (bits <= 8) file.palette = Palette(1 << bits);
+  if (compression == 3) file.masks = {{0xF800, 0x07E0, 0x001F}};
+  file.pixels = std::move(pixels);
+  return Build(file);
+}
+
+Bytes Repeat(const Bytes& unit, std::size_t size) {
+  Bytes out;
+  while (out.size() + unit.size() <= size) out.insert(out.end(), unit.begin(), unit.end());
+  return out;
+}
+
+void BitmapSeeds() {
+  const std::string folder = "bmp_reader";
+  const std::vector<std::pair<Header, std::string>> headers = {
+      {Header::kCore, "core"}, {Header::kInfo, "info"}, {Header::kV4, "v4"}, {Header::kV5, "v5"}};
+  for (const auto& [header, name] : headers) {
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+      Save(folder, name + "-" + std::to_string(bits) + ".bmp", PlainBmp(header, bits, 7, 5));
+    }
+  }
+  Save(folder, "top-down-8.bmp", PlainBmp(Header::kInfo, 8, 9, 4, true));
+  Save(folder, "wide-1.bmp", PlainBmp(Header::kInfo, 1, 70, 3));
+  Save(folder, "tall-24.bmp", PlainBmp(Header::kInfo, 24, 3, 40));
+
+  // Run-length data with every escape: runs, absolute runs (odd and even), delta, end of line,
+  // end of bitmap.
+  Save(folder, "rle8.bmp", RunLengthBmp(8, 8, 4, {3, 7, 0, 3, 1, 2, 3, 0, 2, 9, 0, 0, 0,
+                                                  4, 5, 6, 7, 8, 0, 2, 1, 1, 2, 9, 0, 1}));
+  Save(folder, "rle4.bmp",
+       RunLengthBmp(4, 8, 4, {5, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 2, 2, 1, 3, 0xAB, 0, 1}));
+
+  BmpFile fields;
+  fields.bitsPerPixel = 16;
+  fields.width = 4;
+  fields.height = 2;
+  fields.compression = 3;
+  fields.masks = {{0xF800, 0x07E0, 0x001F}};
+  fields.pixels = PackRows(4, 2, 16, [](int x, int y) { return (x * 9000u + y * 77u) & 0xFFFF; });
+  Save(folder, "fields-16.bmp", Build(fields));
+  fields.header = Header::kV4;
+  fields.bitsPerPixel = 32;
+  fields.masks = {{0x3FF00000, 0x000FFC00, 0x000003FF}};
+  fields.pixels = PackRows(4, 2, 32, [](int x, int y) { return x * 0x01234567u + y * 0x89u; });
+  Save(folder, "fields-32-v4.bmp", Build(fields));
+
+  BmpFile shortTable;
+  shortTable.bitsPerPixel = 8;
+  shortTable.width = 5;
+  shortTable.height = 2;
+  shortTable.coloursUsed = 3;
+  shortTable.palette = Palette(3);
+  shortTable.pixels = PackRows(5, 2, 8, [](int x, int y) { return (x + y) % 6u; });
+  Save(folder, "short-table.bmp", Build(shortTable));
+
+  const Bytes good = PlainBmp(Header::kInfo, 8, 7, 5);
+  Bytes upsideDown = good;
+  upsideDown[0] = 'M';
+  upsideDown[1] = 'B';
+  Save(folder, "broken-signature.bmp", upsideDown);
+  Save(folder, "broken-in-file-header.bmp", Cut(good, 10));
+  Save(folder, "broken-in-info-header.bmp", Cut(good, 30));
+  Save(folder, "broken-in-table.bmp", Cut(good, 100));
+  Save(folder, "broken-in-pixels.bmp", Cut(good, good.size() - 9));
+
+  // The image strip of a stored icon set, as the icon set files carry it.
+  const auto payload = resources::DefaultIconsPayload();
+  Save(folder, "icon-strip.bmp", Bytes(payload.begin() + 28, payload.end()));
+
+  const std::string worst = "worst/bmp_reader";
+  const std::int32_t huge = 0x7FFFFFFF;
+  const Bytes zeros(kWorstSize, 0);
+  Save(worst, "1bit-wide.bmp", HugeBmp(1, huge, 1, 0, zeros));
+  Save(worst, "1bit-tall.bmp", HugeBmp(1, 1, huge, 0, zeros));
+  Save(worst, "1bit-tall-top-down.bmp", HugeBmp(1, 1, -huge, 0, Repeat({0x55}, kWorstSize)));
+  Save(worst, "1bit-huge.bmp", HugeBmp(1, huge, huge, 0, Repeat({0xFF, 0x00}, kWorstSize)));
+  Save(worst, "1bit-full.bmp", HugeBmp(1, 2048, 4096, 0, Repeat({0xF0, 0x0F, 0x00}, kWorstSize)));
+  Save(worst, "32bit-huge.bmp", HugeBmp(32, huge / 4, huge, 0, zeros));
+  Save(worst, "16bit-fields-huge.bmp", HugeBmp(16, huge / 2, huge, 3, zeros));
+  Save(worst, "4bit-full.bmp", HugeBmp(4, 256, 8192, 0, Repeat({0x12, 0x34}, kWorstSize)));
+  Save(worst, "rle8-runs.bmp", HugeBmp(8, huge, huge, 1, Repeat({0xFF, 0x01}, kWorstSize)));
+  Save(worst, "rle8-lines.bmp", HugeBmp(8, huge, huge, 1, Repeat({0x00, 0x00}, kWorstSize)));
+  Save(worst, "rle8-small-lines.bmp",
+       HugeBmp(8, 300, 400000, 1, Repeat({0x01, 0x07, 0x00, 0x00}, kWorstSize)));
+  Save(worst, "rle4-deltas.bmp",
+       HugeBmp(4, huge, huge, 2, Repeat({0x00, 0x02, 0xFF, 0x01}, kWorstSize)));
+  Bytes absolute = {0x00, 0xFE};
+  absolute.resize(2 + 0xFE, 0x21);
+  Save(worst, "rle8-absolute.bmp", HugeBmp(8, huge, 3, 1, Repeat(absolute, kWorstSize)));
+  Save(worst, "rle4-absolute.bmp", HugeBmp(4, 1000, 1000, 2, Repeat(absolute, kWorstSize)));
+}
+
+// ---- Payloads
+
+TImageList SetOf(int count, int width, int height) {
+  TImageList set;
+  set.SetSize(width, height);
+  for (int i = 0; i < count; ++i) {
+    Image image;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool clear = (x + y + i) % 5 == 0;
+        image.pixels.push_back(clear ? colours::kBlack
+                                     : Rgb(static_cast<std::uint8_t>(x * 16),
+                                           static_cast<std::uint8_t>(y * 16),
+                                           static_cast<std::uint8_t>(i * 30)));
+        image.mask.push_back(clear ? 1 : 0);
+      }
+    }
+    set.AddImage(std::move(image));
+  }
+  return set;
+}
+
+// The older layout: strip length, image count, image strip, mask strip (bitmap files).
+Bytes OlderPayload(const Bytes& strip, std::int32_t count, const Bytes& mask) {
+  Bytes out;
+  Put32(out, static_cast<std::uint32_t>(strip.size()));
+  Put32(out, static_cast<std::uint32_t>(count));
+  out.insert(out.end(), strip.begin(), strip.end());
+  out.insert(out.end(), mask.begin(), mask.end());
+  return out;
+}
+
+// A current-layout header for n images of w x h with the given capacity; strips to follow.
+Bytes PayloadHeader(int count, int capacity, int width, int height) {
+  Bytes out = {'I', 'L'};
+  for (int value : {0x0101, count, capacity, 4, width, height}) {
+    Put16(out, static_cast<std::uint32_t>(value));
+  }
+  Put32(out, 0xFFFFFFFF);
+  Put16(out, 0x10FF);
+  for (int i = 0; i < 4; ++i) Put16(out, 0xFFFF);
+  return out;
+}
+
+Bytes Joined(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void PayloadSeeds() {
+  const std::string folder = "payload";
+  const auto icons = resources::DefaultIconsPayload();
+  const auto buttons = resources::ButtonPicturesPayload();
+  Save(folder, "default-icons.il", Bytes(icons.begin(), icons.end()));
+  Save(folder, "buttons.il", Bytes(buttons.begin(), buttons.end()));
+  Save(folder, "empty.il", WritePayload(TImageList()));
+  Save(folder, "one.il", WritePayload(SetOf(1, 16, 16)));
+  Save(folder, "odd-size.il", WritePayload(SetOf(6, 5, 3)));
+  Save(folder, "broken-cut.il", Cut(Bytes(icons.begin(), icons.end()), 700));
+  Bytes badVersion(buttons.begin(), buttons.end());
+  badVersion[2] = 0x02;
+  Save(folder, "broken-version.il", badVersion);
+
+  const Bytes strip = PlainBmp(Header::kInfo, 24, 64, 32);
+  const Bytes mask = PlainBmp(Header::kInfo, 1, 64, 32);
+  Save(folder, "older.il", OlderPayload(strip, 7, mask));
+  Save(folder, "older-every-cell.il", OlderPayload(strip, -1, mask));
+  Save(folder, "older-core.il",
+       OlderPayload(PlainBmp(Header::kCore, 8, 32, 16), 2, PlainBmp(Header::kCore, 1, 32, 16)));
+  Save(folder, "older-rle.il",
+       OlderPayload(RunLengthBmp(8, 32, 16, {32, 3, 0, 0, 32, 4, 0, 1}), -1, Bytes()));
+
+  const std::string worst = "worst/payload";
+  const Bytes zeros(kWorstSize, 0);
+  // Cells of the largest size, the pixel data mostly missing.
+  Save(worst, "largest-cells.il",
+       Joined(PayloadHeader(1, 2, 4096, 4096), HugeBmp(16, 16384, 4096, 0, zeros)));
+  Save(worst, "many-cells.il",
+       Joined(PayloadHeader(32766, 32766, 16, 16), HugeBmp(16, 64, 131064, 0, zeros)));
+  // Older layout: strips that claim every cell of a huge picture.
+  const Bytes hugeStrip = HugeBmp(1, 0x7FFFFFFF, 0x7FFFFFFF, 0, Bytes(kWorstSize / 2, 0xAA));
+  Save(worst, "older-huge.il", OlderPayload(hugeStrip, -1, hugeStrip));
+  const Bytes bigStrip = HugeBmp(1, 4096, 4096, 0, Bytes(kWorstSize / 2, 0x0F));
+  Save(worst, "older-big.il", OlderPayload(bigStrip, -1, bigStrip));
+  // Just within the limit of what the older layout makes: 1,024 cells of 16 x 16.
+  Save(worst, "older-huge-at-limit.il", OlderPayload(hugeStrip, 1024, hugeStrip));
+  Save(worst, "older-big-at-limit.il", OlderPayload(bigStrip, 1024, bigStrip));
+  const Bytes wideStrip = HugeBmp(8, 0x7FFFFFFF, 16, 1, Repeat({0xFF, 0x02}, kWorstSize));
+  Save(worst, "older-wide-rle.il", OlderPayload(wideStrip, -1, wideStrip));
+  Save(worst, "older-wide-rle-at-limit.il", OlderPayload(wideStrip, 1024, wideStrip));
+}
+
+// ---- Component streams and definition files
+
+Bytes Record(const TImageList& set) {
+  MemoryStream stream;
+  WriteComponentStream(stream, set);
+  return stream.Bytes();
+}
+
+TImageList DefaultSet() {
+  TImageList set;
+  const auto icons = resources::DefaultIconsPayload();
+  ReadPayload(set, icons);
+  set.SetName("ImageList1");
+  set.SetLeft(8);
+  set.SetTop(264);
+  return set;
+}
+
+Bytes ShortString(const std::string& text) {
+  Bytes out = {static_cast<std::uint8_t>(text.size())};
+  out.insert(out.end(), text.begin(), text.end());
+  return out;
+}
+
+// "TPF0", the class, the name, the given entries, then the two end markers.
+Bytes HandRecord(const Bytes& entries) {
+  Bytes out = {'T', 'P', 'F', '0'};
+  out = Joined(out, ShortString("TImageList"));
+  out = Joined(out, ShortString("ImageList1"));
+  out = Joined(out, entries);
+  out.push_back(0);
+  out.push_back(0);
+  return out;
+}
+
+void ComponentStreamSeeds() {
+  const std::string folder = "component_stream";
+  const TImageList defaults = DefaultSet();
+  Save(folder, "default.cmp", Record(defaults));
+  TImageList empty;
+  empty.SetName("ImageList1");
+  Save(folder, "empty.cmp", Record(empty));
+  TImageList attributes = SetOf(3, 8, 8);
+  attributes.SetName("Icons");
+  attributes.SetMasked(false);
+  attributes.SetBkColor(0x000000FF);
+  attributes.SetBlendColor(0x8000000D);
+  attributes.SetDrawingStyle(DrawingStyle::dsSelected);
+  attributes.SetImageType(ImageType::itMask);
+  attributes.SetShareImages(true);
+  attributes.SetTag(-70000);
+  attributes.SetAllocBy(9);
+  attributes.SetLeft(300);
+  attributes.SetTop(2);
+  Save(folder, "attributes.cmp", Record(attributes));
+  Save(folder, "broken-cut.cmp", Cut(Record(defaults), 900));
+  Save(folder, "hand-values.cmp",
+       HandRecord(Joined(Joined(ShortString("Tag"), {3, 0x34, 0x12}),
+                         Joined(ShortString("BkColor"), Joined({7}, ShortString("clRed"))))));
+
+  const std::string definitions = "definition_file";
+  std::string captions;
+  for (const std::string& caption : resources::DefaultCaptions()) captions += caption + "\r\n";
+  Save(definitions, "default.def",
+       Joined(Record(defaults), Bytes(captions.begin(), captions.end())));
+  const std::string mixed = "one\ntwo\rthree\n\rfour\r\nfive";
+  Save(definitions, "mixed-lines.def", Joined(Record(empty), Bytes(mixed.begin(), mixed.end())));
+  Save(definitions, "no-captions.def", Record(attributes));
+  Save(definitions, "broken-cut.def", Cut(Record(defaults), 2000));
+
+  const std::string worst = "worst/component_stream";
+  Bytes huge = Joined(ShortString("Bitmap"), {10});
+  Put32(huge, 0xFFFFFFF0);
+  huge.resize(kWorstSize, 0);
+  Save(worst, "bitmap-past-end.cmp", HandRecord(huge));
+  Save(worst, "many-entries.cmp",
+       HandRecord(Repeat(Joined(ShortString("Tag"), {4, 1, 2, 3, 4}), kWorstSize)));
+  Bytes longString = Joined(ShortString("Name"), {12});
+  Put32(longString, 0x7FFFFFFF);
+  longString.resize(kWorstSize, 'A');
+  Save(worst, "long-string-past-end.cmp", HandRecord(longString));
+
+  const std::string worstDefinitions = "worst/definition_file";
+  const Bytes record = Record(empty);
+  Save(worstDefinitions, "line-ends.def", Joined(record, Bytes(kWorstSize, '\n')));
+  Save(worstDefinitions, "one-line.def", Joined(record, Bytes(kWorstSize, 'a')));
+  Save(worstDefinitions, "short-lines.def", Joined(record, Repeat({'a', '\r'}, kWorstSize)));
+  Save(worstDefinitions, "big-record.def",
+       Joined(Record(defaults), Repeat({'x', '\r', '\n'}, kWorstSize)));
+}
+
+// ---- Clipboard pictures (raster descriptions, see ClipboardPictureFuzzer.cpp)
+
+void ClipboardSeeds() {
+  const std::string folder = "clipboard_picture";
+  Save(folder, "mono.raw", {0, 16, 0, 4, 0, 0, 0, 0, 255, 255, 255, 0xA5, 0x3C, 0xFF, 0x00});
+  Save(folder, "indexed.raw", {1, 39, 0, 9, 0, 3, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 1, 2, 3, 1});
+  Save(folder, "true-colour.raw", {2, 2, 0, 69, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90});
+  Save(folder, "indexed-full.raw", Joined({1, 255, 0, 255, 0, 0}, Bytes(768 + 64, 0x5A)));
+  Save("worst/clipboard_picture", "largest.raw",
+       Joined({2, 0xFF, 0xFF, 0xFF, 0xFF}, Repeat({1, 2, 3, 4, 5, 6, 7}, kWorstSize)));
+  Save("worst/clipboard_picture", "largest-mono.raw",
+       Joined({0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 255, 255, 255},
+              Repeat({0xFE, 0xFF, 0x7F}, kWorstSize)));
+}
+
+}  // namespace
+}  // namespace tavmiro
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  tavmiro::root = argv[1];
+  tavmiro::BitmapSeeds();
+  tavmiro::PayloadSeeds();
+  tavmiro::ComponentStreamSeeds();
+  tavmiro::ClipboardSeeds();
+  return 0;
+}
