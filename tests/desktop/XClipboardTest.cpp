@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "desktop/QtDesktop.h"
 
@@ -46,6 +47,11 @@ void CheckClipboardWithXclip() {
               QStringLiteral("image/png"), QStringLiteral("-i"), pngPath},
              &exitCode);
   ASSERT_EQ(exitCode, 0);
+  // xclip takes the selection in a child it forks; the news reaches us through the event queue.
+  for (int waited = 0; waited < 5000 && !desktop.ClipboardHasBitmap(); waited += 10) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(10);
+  }
   ASSERT_TRUE(desktop.ClipboardHasBitmap());
   const Bitmap pasted = desktop.ReadClipboardBitmap().ToBitmap();
   ASSERT_EQ(pasted.Width(), 3);
