@@ -116,7 +116,7 @@ TTavmiro::TTavmiro(Options options)
     Dispatch([&] { ImageDroppedOnRow(row, image); });
   });
 
-  ColorDialog1 = new QColorDialog(Qt::black, this);
+  ColorDialog1 = new ColourDialog(this);
   ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
   ColorDialog1->setOption(QColorDialog::DontUseNativeDialog, !options.nativeDialogs);
 

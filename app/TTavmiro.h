@@ -10,7 +10,6 @@
 #include "desktop/QtDesktop.h"
 
 class QAction;
-class QColorDialog;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -18,6 +17,7 @@ class QToolButton;
 
 namespace tavmiro {
 
+class ColourDialog;
 class SlotList;
 
 class TTavmiro : public QWidget {
@@ -93,7 +93,7 @@ class TTavmiro : public QWidget {
   QAction* N7 = nullptr;
   QAction* N13 = nullptr;
   QAction* N12 = nullptr;
-  QColorDialog* ColorDialog1 = nullptr;
+  ColourDialog* ColorDialog1 = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -8,10 +8,17 @@
 
 namespace tavmiro {
 
-void ChooseBackgroundColour(SlotList& list, QColorDialog& dialog) {
-  // The dialog object lives as long as the window, so it starts at the last confirmed colour.
-  if (dialog.exec() != QDialog::Accepted) return;
-  list.SetBackgroundColour(FromQColor(dialog.selectedColor()));
+std::optional<QColor> ColourDialog::Choose() {
+  setCurrentColor(lastConfirmed_);
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  lastConfirmed_ = selectedColor();
+  return lastConfirmed_;
+}
+
+void ChooseBackgroundColour(SlotList& list, ColourDialog& dialog) {
+  const std::optional<QColor> colour = dialog.Choose();
+  if (!colour) return;
+  list.SetBackgroundColour(FromQColor(*colour));
   list.Refresh();
 }
 

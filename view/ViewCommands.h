@@ -2,17 +2,31 @@
 // The two view commands of the context menu: the list's background colour and stay on top.
 
 #include <QColor>
+#include <QColorDialog>
+#include <optional>
 
-class QColorDialog;
 class QWidget;
 
 namespace tavmiro {
 
 class SlotList;
 
-// N11Click: shows the colour dialog, which starts at the colour confirmed last (black at first);
-// on confirmation the list takes the colour and repaints. Cancelling changes nothing.
-void ChooseBackgroundColour(SlotList& list, QColorDialog& dialog);
+// ColorDialog1: opens at the colour confirmed last (black the first time), not at what was being
+// looked at when the dialog was last cancelled.
+class ColourDialog : public QColorDialog {
+ public:
+  explicit ColourDialog(QWidget* parent = nullptr) : QColorDialog(Qt::black, parent) {}
+  // The confirmed colour, or nothing when cancelled.
+  std::optional<QColor> Choose();
+  QColor LastConfirmed() const { return lastConfirmed_; }
+
+ private:
+  QColor lastConfirmed_ = Qt::black;
+};
+
+// N11Click: on confirmation the list takes the chosen colour and repaints; cancelling changes
+// nothing.
+void ChooseBackgroundColour(SlotList& list, ColourDialog& dialog);
 
 // N9Click after the check mark has been inverted: topmost when on, normal stacking when off. The
 // window keeps its place on the screen.

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -147,7 +148,7 @@ TEST_F(SlotListTest, DropsNameTheRowUnderThePointer) {
 }
 
 TEST_F(SlotListTest, TheColourDialogStartsAtTheColourChosenLastAndCancelChangesNothing) {
-  QColorDialog dialog(Qt::black, nullptr);
+  ColourDialog dialog;
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   testing::ModalDialogDriver driver;
   driver.Expect<QColorDialog>([](QColorDialog* shown) {
@@ -162,10 +163,37 @@ TEST_F(SlotListTest, TheColourDialogStartsAtTheColourChosenLastAndCancelChangesN
   list_.SetBackgroundColour(kGreen);
   driver.Expect<QColorDialog>([](QColorDialog* shown) {
     EXPECT_EQ(shown->currentColor(), QColor(0x20, 0x30, 0xD0));
+    shown->setCurrentColor(Qt::yellow);  // looked at, then cancelled
     shown->reject();
   });
   ChooseBackgroundColour(list_, dialog);
   EXPECT_EQ(list_.BackgroundColour(), kGreen);
+
+  driver.Expect<QColorDialog>([](QColorDialog* shown) {
+    EXPECT_EQ(shown->currentColor(), QColor(0x20, 0x30, 0xD0));
+    shown->reject();
+  });
+  ChooseBackgroundColour(list_, dialog);
+}
+
+TEST_F(SlotListTest, OnADoubleDensityScreenEachIconPixelIsATwoByTwoBlockWithoutSmoothing) {
+  QImage surface(2 * 175, 2 * 20, QImage::Format_RGB32);
+  surface.setDevicePixelRatio(2.0);
+  surface.fill(Qt::white);
+  QStyleOptionViewItem option;
+  option.initFrom(list_.viewport());
+  option.rect = QRect(0, 0, 175, 20);
+  option.font = list_.font();
+  {
+    QPainter painter(&surface);
+    list_.itemDelegate()->paint(&painter, option, list_.model()->index(0, 0));
+  }
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      // Device pixels (x, 4 + y) hold icon pixel (x / 2, y / 2): red left half, background right.
+      EXPECT_EQ(At(surface, x, 4 + y), x < 16 ? kRed : kGreen) << x << "," << y;
+    }
+  }
 }
 
 TEST(SlotListDefaults, ShowsTheEightySevenDefaultCaptionsInTwentyPixelRows) {
