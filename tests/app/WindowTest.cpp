@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -287,6 +289,55 @@ TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
   testing::DropAt(window->ListBox1->viewport(), window->ListBox1->RowRect(2).center(), &imageData);
   EXPECT_EQ(window->ListBox1->SelectedSlot(), 2);
   EXPECT_EQ(PixelOfRow(*window, 2, 15, 2), Rgb(0x10, 0xA0, 0x10));
+}
+
+TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItIntoAnotherRow) {
+  auto window = Open();
+  window->ListBox1->SelectSlot(0);
+  window->Copy1->trigger();
+  const QImage copied = QApplication::clipboard()->image();
+  ASSERT_EQ(copied.size(), QSize(16, 16));
+  const Image& icon = window->State().ImageList1.ImageAt(0);
+  for (int at = 0; at < 256; ++at) {
+    const Colour expected = icon.mask[static_cast<std::size_t>(at)]
+                                ? colours::kWhite
+                                : icon.pixels[static_cast<std::size_t>(at)];
+    EXPECT_EQ(FromQColor(copied.pixelColor(at % 16, at / 16)), expected) << at;
+  }
+  EXPECT_FALSE(window->State().Modified);
+
+  window->ListBox1->SelectSlot(4);
+  window->N12->trigger();  // fully opaque: the white background stays white
+  window->Paste1->trigger();
+  EXPECT_TRUE(window->State().Modified);
+  for (int at = 0; at < 256; ++at) {
+    EXPECT_EQ(window->State().ImageList1.ImageAt(4).pixels[static_cast<std::size_t>(at)],
+              FromQColor(copied.pixelColor(at % 16, at / 16)));
+  }
+}
+
+TEST_F(WindowTest, SaveThroughTheToolBarAddsTheExtensionAndOpenMarksTheSetUnsaved) {
+  auto window = Open();
+  window->State().Modified = true;
+  const QString typed = directory_.filePath(QStringLiteral("mine"));
+  ModalDialogDriver driver;
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectFile(typed);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  window->ToolButton2->click();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(QFileInfo::exists(typed + QStringLiteral(".cmp")));
+  EXPECT_FALSE(window->State().Modified);
+
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectFile(typed + QStringLiteral(".cmp"));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  window->Open1->trigger();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(window->State().Modified);
+  EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);
 }
 
 TEST_F(WindowTest, N8WritesTheDefinitionFileWhenEnabled) {
