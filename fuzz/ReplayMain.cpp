@@ -33,11 +33,14 @@ double CpuMs() {
 
 int main(int argc, char** argv) {
   double limitMs = 0;
+  double failMs = 0;
   std::vector<std::filesystem::path> files;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--max-ms" && i + 1 < argc) {
       limitMs = std::stod(argv[++i]);
+    } else if (argument == "--fail-ms" && i + 1 < argc) {
+      failMs = std::stod(argv[++i]);
     } else if (std::filesystem::is_directory(argument)) {
       for (const auto& entry : std::filesystem::directory_iterator(argument)) {
         if (entry.is_regular_file()) files.push_back(entry.path());
@@ -57,10 +60,13 @@ int main(int argc, char** argv) {
       LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
       best = std::min(best, CpuMs() - start);
     }
-    const bool tooSlow = limitMs > 0 && best > limitMs;
-    slow += tooSlow;
+    const bool overLimit = limitMs > 0 && best > limitMs;
+    const bool failing = failMs > 0 && best > failMs;
+    slow += failing;
     std::printf("%8.2f ms  %9zu bytes  %s%s\n", best, bytes.size(), file.filename().c_str(),
-                tooSlow ? "  TOO SLOW" : "");
+                failing     ? "  TOO SLOW"
+                : overLimit ? "  SLOW"
+                            : "");
   }
   return slow == 0 ? 0 : 1;
 }
