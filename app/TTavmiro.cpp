@@ -49,35 +49,6 @@ class ToolBarSeparator : public QWidget {
   }
 };
 
-// Image data dropped from another program is taken as Paste takes the clipboard's: this desktop
-// answers the clipboard questions from the dropped image and leaves the rest to the window's.
-class DroppedImageDesktop : public tavmiro::Desktop {
- public:
-  DroppedImageDesktop(tavmiro::Desktop& desktop, const QImage& image)
-      : desktop_(desktop), image_(image) {}
-  std::optional<std::string> ChooseIconSetToOpen() override {
-    return desktop_.ChooseIconSetToOpen();
-  }
-  std::optional<std::string> ChooseIconSetToSave() override {
-    return desktop_.ChooseIconSetToSave();
-  }
-  std::optional<std::string> ChoosePictureFile() override { return desktop_.ChoosePictureFile(); }
-  std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
-                                        std::string_view text) override {
-    return desktop_.InputQuery(caption, prompt, text);
-  }
-  bool ConfirmSave() override { return desktop_.ConfirmSave(); }
-  int SelectedSlot() override { return desktop_.SelectedSlot(); }
-  void RefreshSlotList() override { desktop_.RefreshSlotList(); }
-  bool ClipboardHasBitmap() override { return true; }
-  Picture ReadClipboardBitmap() override { return PictureFromClipboardImage(image_); }
-  void PutClipboardBitmap(const Bitmap& bitmap) override { desktop_.PutClipboardBitmap(bitmap); }
-
- private:
-  tavmiro::Desktop& desktop_;
-  const QImage& image_;
-};
-
 }  // namespace
 
 TTavmiro::TTavmiro() : TTavmiro(Options{}) {}
@@ -304,8 +275,8 @@ void TTavmiro::FileDroppedOnRow(int row, const QString& path) {
 
 void TTavmiro::ImageDroppedOnRow(int row, const QImage& image) {
   ListBox1->SelectSlot(row);
-  DroppedImageDesktop dropped(desktop_, image);
-  PasteFromClipboard(state_, dropped);
+  // Image data dropped from another program is taken as Paste takes the clipboard's.
+  ImportPicture(state_, desktop_, PictureFromClipboardImage(image));
 }
 
 // --- closing and placing
