@@ -20,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool read = Attempt([&] { ReadComponentStream(input, set, &details); });
   Check(input.Position() <= input.Size(), "the read left the stream past its end");
   if (!read || !kFollowUpChecks) return 0;
+  // A `Name` entry may give the set the main window's own name, which the record head never keeps
+  // (it reads as "Tavmiro_1"): such a record cannot come back unchanged, by design.
+  if (SameTextAscii(set.Name(), "Tavmiro")) return 0;
 
   MemoryStream written;
   WriteComponentStream(written, set);
