@@ -21,21 +21,6 @@ namespace {
 constexpr int kWork = 16;
 constexpr std::uint64_t kMaxWholePixels = 64 * 64;
 
-Colour ExpectedPixel(const Bitmap& whole, int bitsPerPixel, int x, int y) {
-  const SourceSpan columns = StretchSourceSpan(x, kWork, whole.Width());
-  const SourceSpan rows = StretchSourceSpan(y, kWork, whole.Height());
-  if (bitsPerPixel != 1) {
-    return whole.Pixel(static_cast<int>(columns.first), static_cast<int>(rows.first));
-  }
-  Colour combined = colours::kWhite;
-  for (std::int64_t row = rows.first; row < rows.end; ++row) {
-    for (std::int64_t column = columns.first; column < columns.end; ++column) {
-      combined &= whole.Pixel(static_cast<int>(column), static_cast<int>(row));
-    }
-  }
-  return combined;
-}
-
 }  // namespace
 }  // namespace tavmiro::fuzz
 
@@ -67,8 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bitmap whole = picture.ToBitmap();
     for (int y = 0; y < kWork; ++y) {
       for (int x = 0; x < kWork; ++x) {
-        Check(work.Pixel(x, y) == ExpectedPixel(whole, picture.BitsPerPixel(), x, y),
-              "the stretch differs from sampling the whole picture");
+        Check(
+            work.Pixel(x, y) ==
+                ExpectedStretchPixel(whole.Width(), whole.Height(), picture.BitsPerPixel(), x, y,
+                                     [&](int column, int row) { return whole.Pixel(column, row); }),
+            "the stretch differs from sampling the whole picture");
       }
     }
   }

@@ -153,21 +153,6 @@ std::vector<std::uint8_t> FileBytes(const Raster& raster) {
   return out;
 }
 
-Colour Expected(const Raster& raster, int x, int y) {
-  const SourceSpan columns = StretchSourceSpan(x, kWork, raster.width);
-  const SourceSpan rows = StretchSourceSpan(y, kWork, raster.height);
-  if (raster.bitsPerPixel != 1) {
-    return raster.ColourAt(static_cast<int>(columns.first), static_cast<int>(rows.first));
-  }
-  Colour combined = colours::kWhite;
-  for (std::int64_t row = rows.first; row < rows.end; ++row) {
-    for (std::int64_t column = columns.first; column < columns.end; ++column) {
-      combined &= raster.ColourAt(static_cast<int>(column), static_cast<int>(row));
-    }
-  }
-  return combined;
-}
-
 }  // namespace
 }  // namespace tavmiro::fuzz
 
@@ -182,7 +167,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   work.StretchDraw({0, 0, kWork, kWork}, picture);
   for (int y = 0; y < kWork; ++y) {
     for (int x = 0; x < kWork; ++x) {
-      Check(work.Pixel(x, y) == Expected(raster, x, y), "the stretch differs from the raster");
+      Check(work.Pixel(x, y) ==
+                ExpectedStretchPixel(
+                    raster.width, raster.height, raster.bitsPerPixel, x, y,
+                    [&](int column, int row) { return raster.ColourAt(column, row); }),
+            "the stretch differs from the raster");
     }
   }
   return 0;

@@ -2,10 +2,13 @@
 // What every fuzz target shares: the reader's own errors end an input quietly; anything else
 // (another exception, a broken promise of the reader) stops the run with a message.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "base/Errors.h"
+#include "graphics/Colour.h"
+#include "graphics/Stretch.h"
 
 namespace tavmiro::fuzz {
 
@@ -35,6 +38,26 @@ bool Attempt(Read&& read) {
     Check(!error.Message().empty(), "an error without a message");
     return false;
   }
+}
+
+// What target pixel (x, y) of a 16 x 16 stretch must hold, from the source's pixels by the stretch
+// rule: one source pixel, or for 1-bit pictures the AND of every source pixel that falls on it.
+template <typename PixelAt>
+Colour ExpectedStretchPixel(int width, int height, int bitsPerPixel, int x, int y,
+                            PixelAt pixelAt) {
+  constexpr int kTarget = 16;
+  const SourceSpan columns = StretchSourceSpan(x, kTarget, width);
+  const SourceSpan rows = StretchSourceSpan(y, kTarget, height);
+  if (bitsPerPixel != 1) {
+    return pixelAt(static_cast<int>(columns.first), static_cast<int>(rows.first));
+  }
+  Colour combined = colours::kWhite;
+  for (std::int64_t row = rows.first; row < rows.end; ++row) {
+    for (std::int64_t column = columns.first; column < columns.end; ++column) {
+      combined &= pixelAt(static_cast<int>(column), static_cast<int>(row));
+    }
+  }
+  return combined;
 }
 
 }  // namespace tavmiro::fuzz
