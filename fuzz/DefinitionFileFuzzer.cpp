@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> recordBefore = Record(set);
   if (Attempt([&] { ReadDefinitionFile(input, set, captions); })) {
     Check(input.Position() == input.Size(), "the captions were not read to the end");
-    for (const std::string& caption : captions.Captions()) {
-      Check(caption.size() <= SlotCatalogue::kMaxCaptionBytes, "a caption longer than allowed");
+    for (int i = 0; i < captions.Count(); ++i) {
+      Check(captions.Caption(i).size() <= SlotCatalogue::kMaxCaptionBytes,
+            "a caption longer than allowed");
     }
     return 0;
   }

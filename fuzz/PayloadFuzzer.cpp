@@ -19,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!kFollowUpChecks) return 0;
+  // Writing and reading again costs the same per cell whatever the count; sets of many large cells
+  // (older-layout strips of a few run-length bytes make up to 262,144 cell pixels) would spend most
+  // of the run there, so the round trip is checked on the smaller ones.
+  constexpr std::int64_t kRoundTripPixels = 16384;
+  if (std::int64_t{set.ImageCount()} * set.Width() * set.Height() > kRoundTripPixels) return 0;
   const std::vector<std::uint8_t> written = WritePayload(set);
   TImageList again;
   Check(Attempt([&] { ReadPayload(again, written); }), "a written payload does not read");

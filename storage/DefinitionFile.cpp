@@ -28,24 +28,24 @@ bool DefinitionFileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::vector<std::string> SplitCaptionLines(std::string_view text) {
-  std::vector<std::string> lines;
+SlotCatalogue SplitCaptionLines(std::string_view text) {
+  // A NUL byte ends the caption text.
+  const std::string_view used = text.substr(0, text.find('\0'));
+  SlotCatalogue lines;
   // Room for the most lines the text can hold (one per line-end byte, plus the last) saves the
   // copies of a growing list: a megabyte of line ends makes a million captions.
-  const std::string_view used = text.substr(0, text.find('\0'));
-  lines.reserve(static_cast<std::size_t>(std::count(used.begin(), used.end(), '\r') +
+  lines.Reserve(static_cast<std::size_t>(std::count(used.begin(), used.end(), '\r') +
                                          std::count(used.begin(), used.end(), '\n')) +
-                1);
+                    1,
+                used.size());
   std::size_t position = 0;
-  while (position < text.size() && text[position] != '\0') {
-    const std::size_t end =
-        std::min(text.find_first_of(std::string_view("\r\n\0", 3), position), text.size());
+  while (position < used.size()) {
+    const std::size_t end = std::min(used.find_first_of("\r\n", position), used.size());
     // A caption longer than the catalogue holds is cut, never refused.
-    lines.emplace_back(
-        text.substr(position, std::min(end - position, SlotCatalogue::kMaxCaptionBytes)));
+    lines.Append(used.substr(position, std::min(end - position, SlotCatalogue::kMaxCaptionBytes)));
     position = end;
-    if (position < text.size() && text[position] == '\r') ++position;
-    if (position < text.size() && text[position] == '\n') ++position;
+    if (position < used.size() && used[position] == '\r') ++position;
+    if (position < used.size() && used[position] == '\n') ++position;
   }
   return lines;
 }
@@ -60,9 +60,8 @@ void ReadDefinitionFile(Stream& stream, TImageList& set, SlotCatalogue& captions
   TImageList newSet = set;
   ReadComponentStream(stream, newSet);
   const std::vector<std::uint8_t> text = stream.ReadToEnd();
-  SlotCatalogue newCaptions;
-  newCaptions.Assign(
-      SplitCaptionLines(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));
+  SlotCatalogue newCaptions =
+      SplitCaptionLines(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
   set = std::move(newSet);
   captions = std::move(newCaptions);
 }
@@ -72,8 +71,8 @@ void WriteDefinitionFile(const std::string& path, const TImageList& set,
   AtomicFileWriter file(path);
   WriteComponentStream(file.GetStream(), set);
   std::string text;
-  for (const std::string& caption : captions.Captions()) {
-    text += caption;
+  for (int i = 0; i < captions.Count(); ++i) {
+    text += captions.Caption(i);
     text += "\r\n";
   }
   file.GetStream().WriteBuffer(

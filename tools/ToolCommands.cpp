@@ -172,7 +172,7 @@ FileReport InspectFile(const std::string& path) {
   if (report.definitionFile) {
     const std::vector<std::uint8_t> text = file.ReadToEnd();
     report.captions = SplitCaptionLines(
-        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size())).Captions();
   }
   return report;
 }

@@ -18,7 +18,7 @@
 namespace tavmiro {
 namespace {
 
-QString Decode(const std::string& caption) {
+QString Decode(std::string_view caption) {
   return QString::fromStdString(DecodeForDisplay(caption));
 }
 
@@ -40,8 +40,8 @@ QImage CrispIcon(const Bitmap& cell, qreal devicePixelRatio) {
 
 SlotListModel::SlotListModel(const EditorState& state, QObject* parent)
     : QAbstractListModel(parent), state_(state) {
-  captions_ = state_.ListBox1.Captions();
-  for (const std::string& caption : captions_) decoded_.append(Decode(caption));
+  captions_ = state_.ListBox1;
+  for (int i = 0; i < captions_.Count(); ++i) decoded_.append(Decode(captions_.Caption(i)));
 }
 
 int SlotListModel::rowCount(const QModelIndex& parent) const {
@@ -60,11 +60,11 @@ Qt::ItemFlags SlotListModel::flags(const QModelIndex& index) const {
 }
 
 void SlotListModel::SyncCaptions() {
-  if (captions_ == state_.ListBox1.Captions()) return;
+  if (captions_ == state_.ListBox1) return;
   beginResetModel();
-  captions_ = state_.ListBox1.Captions();
+  captions_ = state_.ListBox1;
   decoded_.clear();
-  for (const std::string& caption : captions_) decoded_.append(Decode(caption));
+  for (int i = 0; i < captions_.Count(); ++i) decoded_.append(Decode(captions_.Caption(i)));
   endResetModel();
 }
 

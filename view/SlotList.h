@@ -28,7 +28,7 @@ class SlotListModel : public QAbstractListModel {
 
  private:
   const EditorState& state_;
-  std::vector<std::string> captions_;  // code page 932, as last taken
+  SlotCatalogue captions_;  // as last taken
   QStringList decoded_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/Errors.h"
 #include "base/Messages.h"
@@ -19,10 +21,27 @@ TEST(SlotCatalogueTest, AppendsClearsAndAssigns) {
   EXPECT_EQ(catalogue.Caption(0), "\x90\x56\x8B\x4B\x8D\xEC\x90\xAC");
   EXPECT_EQ(catalogue.Caption(1), "");
 
-  catalogue.Assign({"a", "b"});
-  EXPECT_EQ(catalogue.Captions(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(catalogue.Caption(2), std::string(SlotCatalogue::kMaxCaptionBytes, 'a'));
+  EXPECT_THROW(catalogue.Caption(3), std::out_of_range);
+  EXPECT_THROW(catalogue.Caption(-1), std::out_of_range);
+
+  catalogue.Assign({"a", "", "b"});
+  EXPECT_EQ(catalogue.Captions(), (std::vector<std::string>{"a", "", "b"}));
+  catalogue.Append("c");
+  EXPECT_EQ(catalogue.Caption(3), "c");
   catalogue.Clear();
   EXPECT_EQ(catalogue.Count(), 0);
+  catalogue.Append("again");
+  EXPECT_EQ(catalogue.Captions(), std::vector<std::string>{"again"});
+}
+
+TEST(SlotCatalogueTest, EqualMeansTheSameCaptionsInTheSameOrder) {
+  SlotCatalogue ab, a_b, ab2;
+  ab.Assign({"ab"});
+  a_b.Assign({"a", "b"});
+  ab2.Append("ab");
+  EXPECT_EQ(ab, ab2);
+  EXPECT_NE(ab, a_b);  // same bytes, different captions
 }
 
 TEST(SlotCatalogueTest, RefusesCaptionsItCannotHoldAndChangesNothing) {

@@ -55,18 +55,18 @@ TEST(CaptionLinesTest, SplitsAsTheLineRulesSay) {
       {std::string("A\r\n\0B", 5), {"A"}},
       {std::string("\0A", 2), {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitCaptionLines(c.text), c.lines) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(SplitCaptionLines(c.text).Captions(), c.lines) << c.text;
 }
 
 TEST(CaptionLinesTest, NulAfterTheTenthLineEndLeavesTenLines) {
   std::string text;
   for (int i = 0; i < 12; ++i) text += "line" + std::to_string(i) + "\r\n";
   text.insert(text.find("line10"), 1, '\0');
-  EXPECT_EQ(SplitCaptionLines(text).size(), 10u);
+  EXPECT_EQ(SplitCaptionLines(text).Count(), 10);
 }
 
 TEST(CaptionLinesTest, OverlongLineIsCutTo4095Bytes) {
-  const auto lines = SplitCaptionLines(std::string(5000, 'x') + "\r\nnext");
+  const auto lines = SplitCaptionLines(std::string(5000, 'x') + "\r\nnext").Captions();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], std::string(4095, 'x'));
   EXPECT_EQ(lines[1], "next");
