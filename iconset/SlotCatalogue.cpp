@@ -55,12 +55,12 @@ void SlotCatalogue::Append(std::string_view caption) {
       ends_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     FailInsert();
   }
+  const std::size_t before = bytes_.size();
   try {
-    ends_.reserve(ends_.size() + 1);
     bytes_.append(caption);
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
   } catch (const std::bad_alloc&) {
-    bytes_.resize(ends_.empty() ? 0 : ends_.back());
+    bytes_.resize(before);  // the list is as it was
     FailInsert();
   }
 }
