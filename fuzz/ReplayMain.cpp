@@ -1,7 +1,8 @@
 // Runs a fuzz target over files without libFuzzer and times each input (processor time): the
-// worst-case inputs must each be read within the time limit. Usage: tavmiro_replay_<name> [--max-ms
-// N] file-or-folder...
+// worst-case inputs must each be read within the time limit, and the whole run within a peak
+// memory. Usage: tavmiro_replay_<name> [--max-ms N] [--fail-ms N] [--max-rss-mb N] file-or-folder...
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@ double CpuMs() {
 int main(int argc, char** argv) {
   double limitMs = 0;
   double failMs = 0;
+  long maxRssMb = 0;
   std::vector<std::filesystem::path> files;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
       limitMs = std::stod(argv[++i]);
     } else if (argument == "--fail-ms" && i + 1 < argc) {
       failMs = std::stod(argv[++i]);
+    } else if (argument == "--max-rss-mb" && i + 1 < argc) {
+      maxRssMb = std::stol(argv[++i]);
     } else if (std::filesystem::is_directory(argument)) {
       for (const auto& entry : std::filesystem::directory_iterator(argument)) {
         if (entry.is_regular_file()) files.push_back(entry.path());
@@ -68,5 +72,11 @@ int main(int argc, char** argv) {
                 : overLimit ? "  SLOW"
                             : "");
   }
-  return slow == 0 ? 0 : 1;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long peakMb = usage.ru_maxrss / 1024;
+  std::printf("peak memory %ld MB\n", peakMb);
+  const bool tooLarge = maxRssMb > 0 && peakMb > maxRssMb;
+  if (tooLarge) std::printf("PEAK MEMORY OVER %ld MB\n", maxRssMb);
+  return slow == 0 && !tooLarge ? 0 : 1;
 }

@@ -99,8 +99,15 @@ constexpr std::size_t kMaskColourTableSize = 8;                               //
 constexpr std::size_t kTrailerSize = 22;
 
 // Older layout
-// The most pixels its cells may hold together: 1,024 images of 16 x 16.
+// The most pixels its cells may hold together: 1,024 images of 16 x 16. Fuzzing builds hold 128,
+// so that the fuzzers spend their time on the ways into the reader rather than on decoding the
+// same large strips again; the limit itself is tested by the unit tests and by the timed reads of
+// the worst cases, which use the normal build.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr std::uint64_t kMaxOlderLayoutPixels = std::uint64_t{1} << 15;
+#else
 constexpr std::uint64_t kMaxOlderLayoutPixels = std::uint64_t{1} << 18;
+#endif
 constexpr std::size_t kOlderStripLengthOffset = 0;
 constexpr std::size_t kOlderCountOffset = 4;
 constexpr std::size_t kOlderImageStripOffset = 8;

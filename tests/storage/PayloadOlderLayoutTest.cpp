@@ -200,5 +200,22 @@ TEST(PayloadOlderLayoutTest, AHostileStripCannotMakeMoreImagesThanAPayloadHolds)
   EXPECT_NO_THROW(WritePayload(set));
 }
 
+TEST(PayloadOlderLayoutTest, CellsHoldAtMost262144PixelsTogether) {
+  // 1,024 images of 16 x 16 read; one more cell is refused like a picture too large to decode.
+  TImageList set;
+  ReadPayload(set, OlderPayload(BitmapFile(Bitmap(16, 16 * 1024)), {}, -1));
+  EXPECT_EQ(set.ImageCount(), 1024);
+  try {
+    ReadPayload(set, OlderPayload(BitmapFile(Bitmap(16, 16 * 1025)), {}, -1));
+    ADD_FAILURE() << "read 1,025 cells";
+  } catch (const EInvalidGraphic& error) {
+    EXPECT_EQ(error.Message(), messages::kInvalidBitmap);
+  }
+  EXPECT_EQ(set.ImageCount(), 0);
+  // The count field decides first: 1,024 of a longer strip are taken.
+  ReadPayload(set, OlderPayload(BitmapFile(Bitmap(16, 16 * 2000)), {}, 1024));
+  EXPECT_EQ(set.ImageCount(), 1024);
+}
+
 }  // namespace
 }  // namespace tavmiro
