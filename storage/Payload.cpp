@@ -99,7 +99,7 @@ constexpr std::size_t kMaskColourTableSize = 8;                               //
 constexpr std::size_t kTrailerSize = 22;
 
 // Older layout
-// The most pixels its cells may hold together: 1,024 images of 16 x 16. Fuzzing builds hold 128,
+// The most pixels its cells may hold together: 1,024 images of 16 x 16. Fuzzing builds hold 128 such,
 // so that the fuzzers spend their time on the ways into the reader rather than on decoding the
 // same large strips again; the limit itself is tested by the unit tests and by the timed reads of
 // the worst cases, which use the normal build.
