@@ -1,28 +1,15 @@
 #include "desktop/ImageConversion.h"
 
+#include <algorithm>
 #include <memory>
+#include <span>
 
 #include "graphics/BmpReader.h"
+#include "graphics/BmpWriter.h"
 #include "graphics/ByteSource.h"
 
 namespace tavmiro {
 namespace {
-
-// Bitmap file layout: a 14-byte file header, a 40-byte info header, the colour table (4 bytes a
-// colour: blue, green, red, 0) and the rows bottom-up, each padded to a multiple of 4 bytes.
-constexpr std::uint32_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-
-void Put16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
-  bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    bytes.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
-  }
-}
 
 // One of the three fixed forms the clipboard image is turned into before it is written. A palette
 // image without a palette is taken as 32 bits: the reader would assume a full palette.
@@ -58,60 +45,31 @@ Colour FromQColor(const QColor& colour) {
 std::vector<std::uint8_t> BitmapFileBytes(const QImage& source) {
   int bitsPerPixel = 32;
   const QImage image = FixedForm(source, bitsPerPixel);
-  const auto width = static_cast<std::uint32_t>(image.width());
-  const auto height = static_cast<std::uint32_t>(image.height());
-  const QList<QRgb> colourTable = bitsPerPixel <= 8 ? image.colorTable() : QList<QRgb>();
-  const auto colourCount = static_cast<std::uint32_t>(colourTable.size());
-  const std::uint32_t rowBytes = (width * static_cast<std::uint32_t>(bitsPerPixel) + 31) / 32 * 4;
-  const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + colourCount * 4;
-  const std::uint32_t fileSize = pixelOffset + rowBytes * height;
-
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(fileSize);
-  bytes.push_back('B');
-  bytes.push_back('M');
-  Put32(bytes, fileSize);
-  Put32(bytes, 0);  // reserved
-  Put32(bytes, pixelOffset);
-
-  Put32(bytes, kInfoHeaderSize);
-  Put32(bytes, width);
-  Put32(bytes, height);  // positive: bottom row first
-  Put16(bytes, 1);       // planes
-  Put16(bytes, static_cast<std::uint16_t>(bitsPerPixel));
-  Put32(bytes, 0);  // no compression
-  Put32(bytes, rowBytes * height);
-  Put32(bytes, 0);  // horizontal resolution
-  Put32(bytes, 0);  // vertical resolution
-  Put32(bytes, colourCount);
-  Put32(bytes, 0);  // important colours
-
-  for (QRgb colour : colourTable) {
-    bytes.push_back(static_cast<std::uint8_t>(qBlue(colour)));
-    bytes.push_back(static_cast<std::uint8_t>(qGreen(colour)));
-    bytes.push_back(static_cast<std::uint8_t>(qRed(colour)));
-    bytes.push_back(0);
-  }
-
-  for (int y = image.height() - 1; y >= 0; --y) {
-    const std::size_t rowStart = bytes.size();
-    if (bitsPerPixel == 32) {
-      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (std::uint32_t x = 0; x < width; ++x) {
-        bytes.push_back(static_cast<std::uint8_t>(qBlue(line[x])));
-        bytes.push_back(static_cast<std::uint8_t>(qGreen(line[x])));
-        bytes.push_back(static_cast<std::uint8_t>(qRed(line[x])));
-        bytes.push_back(0);
-      }
-    } else {
-      // Format_Mono holds the leftmost pixel in the top bit, as the file does.
-      const uchar* line = image.constScanLine(y);
-      const std::uint32_t usedBytes = (width * static_cast<std::uint32_t>(bitsPerPixel) + 7) / 8;
-      bytes.insert(bytes.end(), line, line + usedBytes);
+  std::vector<Colour> colourTable;
+  if (bitsPerPixel <= 8) {
+    for (QRgb colour : image.colorTable()) {
+      colourTable.push_back(Rgb(static_cast<std::uint8_t>(qRed(colour)),
+                                static_cast<std::uint8_t>(qGreen(colour)),
+                                static_cast<std::uint8_t>(qBlue(colour))));
     }
-    bytes.resize(rowStart + rowBytes, 0);
   }
-  return bytes;
+  const auto width = static_cast<std::size_t>(image.width());
+  return WriteBitmapFile(
+      image.width(), image.height(), bitsPerPixel, colourTable,
+      [&](int y, std::span<std::uint8_t> row) {
+        if (bitsPerPixel == 32) {
+          const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+          for (std::size_t x = 0; x < width; ++x) {
+            row[4 * x] = static_cast<std::uint8_t>(qBlue(line[x]));
+            row[4 * x + 1] = static_cast<std::uint8_t>(qGreen(line[x]));
+            row[4 * x + 2] = static_cast<std::uint8_t>(qRed(line[x]));
+          }
+        } else {
+          // Format_Mono holds the leftmost pixel in the top bit, as the file does.
+          const uchar* line = image.constScanLine(y);
+          std::copy_n(line, (width * static_cast<std::size_t>(bitsPerPixel) + 7) / 8, row.begin());
+        }
+      });
 }
 
 Picture PictureFromImage(const QImage& image) {

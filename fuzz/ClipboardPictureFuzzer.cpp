@@ -1,8 +1,8 @@
 // Pictures from the clipboard: the window turns a clipboard image into a bitmap file of one of
 // three fixed forms (1 bit with its two-colour table, 8 bits with its table, 32 bits) and reads it
-// back with the bitmap file reader. That conversion is Qt code; this target builds the same three
-// forms from an arbitrary raster description and checks the 16 x 16 stretch against the raster
-// itself, pixel by pixel.
+// back with the bitmap file reader. Taking the image apart is Qt code; this target builds the same
+// three forms from an arbitrary raster description, writes them with the window's bitmap file
+// writer and checks the 16 x 16 stretch against the raster itself, pixel by pixel.
 //
 // Input: form (byte 0 mod 3: 1, 8 or 32 bits), width - 1 and height - 1 (16 bits each, cut to
 // kMaxSide), colour count for 8 bits (byte, 0 = 256), the colour table (3 bytes an entry), then
@@ -13,11 +13,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BmpReader.h"
+#include "graphics/BmpWriter.h"
 #include "graphics/ByteSource.h"
 #include "graphics/Picture.h"
 #include "graphics/Stretch.h"
@@ -97,60 +99,25 @@ Raster Describe(Input& input) {
   return raster;
 }
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
-
-// The file the window writes for a clipboard image: 14-byte file header, 40-byte info header,
-// the colour table, rows bottom-up padded to 4 bytes.
+// The file the window writes for a clipboard image, through the same writer.
 std::vector<std::uint8_t> FileBytes(const Raster& raster) {
-  const auto width = static_cast<std::uint32_t>(raster.width);
-  const auto height = static_cast<std::uint32_t>(raster.height);
-  const auto depth = static_cast<std::uint32_t>(raster.bitsPerPixel);
-  const std::uint32_t rowBytes = (width * depth + 31) / 32 * 4;
-  const auto tableEntries = static_cast<std::uint32_t>(raster.table.size());
-  const std::uint32_t pixelOffset = 14 + 40 + tableEntries * 4;
-  std::vector<std::uint8_t> out = {'B', 'M'};
-  Put32(out, pixelOffset + rowBytes * height);
-  Put32(out, 0);
-  Put32(out, pixelOffset);
-  Put32(out, 40);
-  Put32(out, width);
-  Put32(out, height);
-  Put16(out, 1);
-  Put16(out, depth);
-  Put32(out, 0);
-  Put32(out, rowBytes * height);
-  Put32(out, 0);
-  Put32(out, 0);
-  Put32(out, tableEntries);
-  Put32(out, 0);
-  for (Colour colour : raster.table) {
-    out.insert(out.end(), {Blue(colour), Green(colour), Red(colour), 0});
-  }
-  for (int y = raster.height - 1; y >= 0; --y) {
-    const std::size_t rowStart = out.size();
-    out.resize(rowStart + rowBytes, 0);
-    for (int x = 0; x < raster.width; ++x) {
-      const std::uint32_t value = raster.values[static_cast<std::size_t>(y) * width + x];
-      std::uint8_t* row = out.data() + rowStart;
-      if (depth == 1) {
-        row[x / 8] |= static_cast<std::uint8_t>(value << (7 - x % 8));
-      } else if (depth == 8) {
-        row[x] = static_cast<std::uint8_t>(value);
-      } else {
-        row[4 * x] = static_cast<std::uint8_t>(value);
-        row[4 * x + 1] = static_cast<std::uint8_t>(value >> 8);
-        row[4 * x + 2] = static_cast<std::uint8_t>(value >> 16);
-      }
-    }
-  }
-  return out;
+  const auto width = static_cast<std::size_t>(raster.width);
+  return WriteBitmapFile(raster.width, raster.height, raster.bitsPerPixel, raster.table,
+                         [&](int y, std::span<std::uint8_t> row) {
+                           for (std::size_t x = 0; x < width; ++x) {
+                             const std::uint32_t value =
+                                 raster.values[static_cast<std::size_t>(y) * width + x];
+                             if (raster.bitsPerPixel == 1) {
+                               row[x / 8] |= static_cast<std::uint8_t>(value << (7 - x % 8));
+                             } else if (raster.bitsPerPixel == 8) {
+                               row[x] = static_cast<std::uint8_t>(value);
+                             } else {
+                               row[4 * x] = static_cast<std::uint8_t>(value);
+                               row[4 * x + 1] = static_cast<std::uint8_t>(value >> 8);
+                               row[4 * x + 2] = static_cast<std::uint8_t>(value >> 16);
+                             }
+                           }
+                         });
 }
 
 }  // namespace
