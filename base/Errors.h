@@ -54,4 +54,13 @@ class EClipboardError : public Error {
   using Error::Error;
 };
 
+// A small input that would make a large allocation: refused before allocating.
+class EImageTooLarge : public Error {
+  using Error::Error;
+};
+// An allocation the machine refused (std::bad_alloc turned into ours where it is caught).
+class EOutOfMemory : public Error {
+  using Error::Error;
+};
+
 }  // namespace tavmiro

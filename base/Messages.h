@@ -41,6 +41,12 @@ inline constexpr std::string_view kImageSizeOutOfRange = "イメージサイズ 
 // Our own wording: a growth step below 1.
 inline constexpr std::string_view kAllocByOutOfRange = "イメージの確保単位 %d は使えません";
 
+// Our own wording: a small input that would make a large allocation (the decoded-image budget),
+// with the image size and count it asked for: "イメージが大きすぎます (4096×4096、88 個)".
+inline constexpr std::string_view kImageTooLarge = "イメージが大きすぎます (%d×%d、%d 個)";
+// Our own wording: an allocation the machine refused.
+inline constexpr std::string_view kOutOfMemory = "メモリが足りません";
+
 // Slot catalogue
 inline constexpr std::string_view kLineInsertError = "行を挿入できません";
 
