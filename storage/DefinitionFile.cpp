@@ -68,7 +68,7 @@ void ReadDefinitionFile(Stream& stream, TImageList& set, SlotCatalogue& captions
 
 void WriteDefinitionFile(const std::string& path, const TImageList& set,
                          const SlotCatalogue& captions) {
-  AtomicFileWriter file(path);
+  FileWriter file(path);
   WriteComponentStream(file.GetStream(), set);
   std::string text;
   for (int i = 0; i < captions.Count(); ++i) {

@@ -3,18 +3,24 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <vector>
 
 #include "base/Errors.h"
 #include "base/Messages.h"
 
 namespace tavmiro {
-namespace fs = std::filesystem;
 namespace {
+
+// As many links as the kernel follows in one path before it reports a loop.
+constexpr int kMaxLinkHops = 40;
 
 [[noreturn]] void ThrowOpenError(const std::string& fullPath) {
   throw EFOpenError(messages::Format(messages::kFileOpenError, {fullPath}));
@@ -24,17 +30,8 @@ namespace {
   throw EFCreateError(messages::Format(messages::kFileCreateError, {fullPath}));
 }
 
-// Follows symbolic links (also dangling ones) to the path a write really lands on.
-std::string ResolveLinks(const std::string& fullPath) {
-  fs::path path = fullPath;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) return path.string();
-    const fs::path link = fs::read_symlink(path, error);
-    if (error) return path.string();
-    path = link.is_absolute() ? link : (path.parent_path() / link).lexically_normal();
-  }
-  ThrowCreateError(fullPath);  // a loop of links
+[[noreturn]] void ThrowWriteError() {
+  throw EWriteError(std::string(messages::kWriteError));
 }
 
 mode_t CurrentUmask() {
@@ -43,26 +40,142 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// A path's folder part and last component: "a/b/c" is "a/b" and "c", "c" is "." and "c", "/c" is
+// "/" and "c". A path ending in "/" has an empty last component.
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    folder = ".";
+    name = path;
+    return;
+  }
+  folder = slash == 0 ? "/" : path.substr(0, slash);
+  name = path.substr(slash + 1);
+}
+
+// The text of the symbolic link `name` in the folder, or nothing when it cannot be read.
+std::optional<std::string> ReadLink(int folder, const std::string& name) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t length = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
+    if (length < 0) return std::nullopt;
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+      return std::string(buffer.data(), static_cast<std::size_t>(length));
+    }
+    if (buffer.size() > (std::size_t{1} << 20)) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+bool WriteAll(int descriptor, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put =
+        ::pwrite(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool ReadAll(int descriptor, std::vector<std::uint8_t>& bytes) {
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0) return false;
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got =
+        ::pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return true;
+}
+
+// Replaces the whole content of the file with the bytes and flushes them to the disk.
+bool Rewrite(int descriptor, const std::vector<std::uint8_t>& bytes) {
+  return ::ftruncate(descriptor, 0) == 0 && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+}
+
+// Gives the copy every extended attribute of the original (user attributes, access lists, ...).
+bool CopyExtendedAttributes(int original, int copy) {
+  const ssize_t listSize = ::flistxattr(original, nullptr, 0);
+  if (listSize < 0) return errno == ENOTSUP;
+  std::vector<char> names(static_cast<std::size_t>(listSize));
+  const ssize_t listed = ::flistxattr(original, names.data(), names.size());
+  if (listed < 0) return false;
+  std::vector<char> value;
+  for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
+    const char* name = names.data() + at;
+    at += std::char_traits<char>::length(name) + 1;
+    const ssize_t size = ::fgetxattr(original, name, nullptr, 0);
+    if (size < 0) return false;
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t got = ::fgetxattr(original, name, value.data(), value.size());
+    if (got < 0 || ::fsetxattr(copy, name, value.data(), static_cast<std::size_t>(got), 0) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string RandomSuffix() {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string suffix(6, ' ');
+  for (char& letter : suffix) letter = kLetters[pick(generator)];
+  return suffix;
+}
+
 }  // namespace
 
 std::string FullPath(const std::string& path) {
-  std::error_code error;
-  const fs::path absolute = fs::absolute(path, error);
-  return error ? path : absolute.lexically_normal().string();
+  std::string absolute = path;
+  if (path.empty() || path.front() != '/') {
+    char* current = ::getcwd(nullptr, 0);
+    if (current == nullptr) return path;
+    absolute = std::string(current) + "/" + path;
+    std::free(current);
+  }
+  std::string result;
+  for (std::size_t start = 0; start <= absolute.size();) {
+    std::size_t end = absolute.find('/', start);
+    if (end == std::string::npos) end = absolute.size();
+    const std::string_view component(absolute.data() + start, end - start);
+    if (!component.empty() && component != ".") {
+      result += '/';
+      result += component;
+    }
+    start = end + 1;
+  }
+  return result.empty() ? "/" : result;
+}
+
+int OpenRegularFile(const std::string& path, FileLock lock) {
+  // Without O_NONBLOCK a named pipe would wait for a writer; it is refused below instead.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (descriptor < 0) ThrowOpenError(FullPath(path));
+  struct stat info {};
+  const int operation = (lock == FileLock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      ::flock(descriptor, operation) != 0) {
+    ::close(descriptor);
+    ThrowOpenError(FullPath(path));
+  }
+  return descriptor;
 }
 
 // ---- FileStream
 
 FileStream FileStream::OpenForReading(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) ThrowOpenError(FullPath(path));
-  FileStream stream(descriptor);
-  struct stat info {};
-  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
-      ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-    ThrowOpenError(FullPath(path));
-  }
-  return stream;
+  return FileStream(OpenRegularFile(path, FileLock::Exclusive));
 }
 
 FileStream::FileStream(FileStream&& other) noexcept : descriptor_(other.descriptor_) {
@@ -107,67 +220,163 @@ std::uint64_t FileStream::Size() const {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
-// ---- AtomicFileWriter
+// ---- FileWriter
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : fullPath_(FullPath(path)), target_(ResolveLinks(fullPath_)) {
-  mode_t mode = 0666 & ~CurrentUmask();
-  struct stat existing {};
-  const bool exists = ::stat(target_.c_str(), &existing) == 0;
-  if (exists) {
+FileWriter::FileWriter(const std::string& path) : fullPath_(FullPath(path)) {
+  try {
+    ResolveTarget(path);
+    struct stat existing {};
+    if (::fstatat(folder_, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) ThrowCreateError(fullPath_);
+      // A new file: written beside its name and renamed, so a failure leaves nothing.
+      if (!TryCreateTemporary(0666 & ~CurrentUmask())) ThrowCreateError(fullPath_);
+      return;
+    }
     // Only a regular file is ever replaced; like any writer we must be allowed to write it and
     // no other program may hold it.
     if (!S_ISREG(existing.st_mode)) ThrowCreateError(fullPath_);
-    targetLock_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (targetLock_ < 0 || ::flock(targetLock_, LOCK_EX | LOCK_NB) != 0) {
-      if (targetLock_ >= 0) ::close(targetLock_);
-      targetLock_ = -1;
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    target_ = ::openat(folder_, name_.c_str(), O_RDWR | flags);
+    targetReadable_ = target_ >= 0;
+    if (target_ < 0 && errno == EACCES)
+      target_ = ::openat(folder_, name_.c_str(), O_WRONLY | flags);
+    struct stat opened {};
+    if (target_ < 0 || ::fstat(target_, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        ::flock(target_, LOCK_EX | LOCK_NB) != 0) {
       ThrowCreateError(fullPath_);
     }
-    mode = existing.st_mode & 07777;
-  } else if (!fs::is_directory(fs::path(target_).parent_path())) {
-    ThrowCreateError(fullPath_);
-  }
-
-  const fs::path target(target_);
-  std::string pattern =
-      (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-  const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (descriptor < 0) {
-    if (targetLock_ >= 0) ::close(targetLock_);
-    ThrowCreateError(fullPath_);
-  }
-  temporaryPath_ = pattern;
-  temporary_.emplace(descriptor);
-  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || ::fchmod(descriptor, mode) != 0) {
-    ::unlink(temporaryPath_.c_str());
-    if (targetLock_ >= 0) ::close(targetLock_);
-    ThrowCreateError(fullPath_);
-  }
-  if (exists) {
-    // Keep the owner where we may (as root, or when nothing changes); otherwise the file
-    // becomes ours, as any newly written file would.
-    [[maybe_unused]] const int ignored = ::fchown(descriptor, existing.st_uid, existing.st_gid);
+    // A replacement must be the same file to everyone who knows it: the same owner, group,
+    // permissions and attributes, and no other name still showing the old bytes. Where that
+    // cannot be had, the file is rewritten in place.
+    if (opened.st_nlink == 1 && TryCreateTemporary(opened.st_mode & 07777) && !KeepsIdentity()) {
+      RemoveTemporary();
+    }
+  } catch (...) {
+    RemoveTemporary();
+    if (target_ >= 0) ::close(target_);
+    if (folder_ >= 0) ::close(folder_);
+    throw;
   }
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-  if (!committed_ && !temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
-  if (targetLock_ >= 0) ::close(targetLock_);
+FileWriter::~FileWriter() {
+  if (!committed_) RemoveTemporary();
+  if (target_ >= 0) ::close(target_);
+  if (folder_ >= 0) ::close(folder_);
 }
 
-void AtomicFileWriter::Commit() {
-  if (::fsync(temporary_->Descriptor()) != 0) {
-    throw EWriteError(std::string(messages::kWriteError));
+// Finds the folder and name that open(path) reaches: the folder part is opened by the kernel
+// (so ".." is taken after the links before it, never folded as text), then each symbolic link in
+// the last component is followed relative to the folder that holds it.
+void FileWriter::ResolveTarget(const std::string& path) {
+  std::string folder;
+  SplitPath(path, folder, name_);
+  if (name_.empty()) ThrowCreateError(fullPath_);
+  folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) ThrowCreateError(fullPath_);
+  for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+    struct stat info {};
+    if (::fstatat(folder_, name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(info.st_mode)) {
+      return;  // the file itself, or no file yet
+    }
+    const std::optional<std::string> link = ReadLink(folder_, name_);
+    if (!link || link->empty()) ThrowCreateError(fullPath_);
+    std::string linkFolder;
+    SplitPath(*link, linkFolder, name_);
+    if (name_.empty()) ThrowCreateError(fullPath_);
+    const int base = link->front() == '/' ? AT_FDCWD : folder_;
+    const int next = ::openat(base, linkFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (next < 0) ThrowCreateError(fullPath_);
+    ::close(folder_);
+    folder_ = next;
   }
-  if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) ThrowCreateError(fullPath_);
+  ThrowCreateError(fullPath_);  // a loop of links
+}
+
+// A temporary file in the target's folder, locked, with the given permissions. Its name is short
+// so that it fits wherever the target's name fits.
+bool FileWriter::TryCreateTemporary(unsigned mode) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = ".tavmiro-" + RandomSuffix();
+    const int descriptor =
+        ::openat(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    temporary_.emplace(descriptor);
+    temporaryName_ = name;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || ::fchmod(descriptor, mode) != 0) {
+      RemoveTemporary();
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+// Gives the temporary file the target's owner, group, permissions and extended attributes;
+// false when one of them cannot be kept.
+bool FileWriter::KeepsIdentity() {
+  struct stat original {};
+  struct stat copy {};
+  const int descriptor = temporary_->Descriptor();
+  if (::fstat(target_, &original) != 0 || ::fstat(descriptor, &copy) != 0) return false;
+  if (original.st_uid != copy.st_uid || original.st_gid != copy.st_gid) {
+    // A change of owner may clear the set-id bits, so the permissions are set again after it.
+    if (::fchown(descriptor, original.st_uid, original.st_gid) != 0 ||
+        ::fchmod(descriptor, original.st_mode & 07777) != 0) {
+      return false;
+    }
+  }
+  return CopyExtendedAttributes(target_, descriptor);
+}
+
+void FileWriter::RemoveTemporary() {
+  if (!temporary_) return;
+  ::unlinkat(folder_, temporaryName_.c_str(), 0);
+  temporary_.reset();
+  temporaryName_.clear();
+}
+
+Stream& FileWriter::GetStream() {
+  if (temporary_) return *temporary_;
+  return inPlaceBytes_;
+}
+
+void FileWriter::Commit() {
+  if (temporary_) {
+    CommitByRename();
+  } else {
+    CommitInPlace();
+  }
   committed_ = true;
-  const int folder =
-      ::open(fs::path(target_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+void FileWriter::CommitByRename() {
+  if (::fsync(temporary_->Descriptor()) != 0) ThrowWriteError();
+  if (::renameat(folder_, temporaryName_.c_str(), folder_, name_.c_str()) != 0) {
+    ThrowCreateError(fullPath_);
+  }
+  temporary_.reset();  // renamed: nothing to remove any more
+  temporaryName_.clear();
+  const int folder = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);  // best effort: the rename itself is already visible
     ::close(folder);
   }
+}
+
+// The new bytes are all in memory by now; only then is the file cut and rewritten, and on any
+// failure its old bytes are written back. A file we may write but not read has no old bytes to
+// restore.
+void FileWriter::CommitInPlace() {
+  std::vector<std::uint8_t> previous;
+  if (targetReadable_ && !ReadAll(target_, previous)) ThrowWriteError();
+  if (Rewrite(target_, inPlaceBytes_.Bytes())) return;
+  if (targetReadable_) Rewrite(target_, previous);
+  ThrowWriteError();
 }
 
 }  // namespace tavmiro

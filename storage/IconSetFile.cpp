@@ -11,7 +11,7 @@ void ReadIconSetFile(const std::string& path, TImageList& set) {
 }
 
 void WriteIconSetFile(const std::string& path, const TImageList& set) {
-  AtomicFileWriter file(path);
+  FileWriter file(path);
   WriteComponentStream(file.GetStream(), set);
   file.Commit();
 }

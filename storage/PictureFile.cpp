@@ -1,15 +1,12 @@
 #include "storage/PictureFile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 
-#include "base/Errors.h"
-#include "base/Messages.h"
 #include "graphics/BmpReader.h"
 #include "storage/File.h"
 
@@ -47,16 +44,9 @@ class LockedFileSource final : public ByteSource {
 }  // namespace
 
 Picture LoadPictureFile(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    throw EFOpenError(messages::Format(messages::kFileOpenError, {FullPath(path)}));
-  }
+  const int descriptor = OpenRegularFile(path, FileLock::Shared);
   struct stat info {};
-  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
-      ::flock(descriptor, LOCK_SH | LOCK_NB) != 0) {
-    ::close(descriptor);
-    throw EFOpenError(messages::Format(messages::kFileOpenError, {FullPath(path)}));
-  }
+  ::fstat(descriptor, &info);
   auto source =
       std::make_shared<LockedFileSource>(descriptor, static_cast<std::uint64_t>(info.st_size));
   return ReadBitmap(std::move(source));

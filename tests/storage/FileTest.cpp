@@ -67,8 +67,9 @@ TEST(FileTest, OpenForReadingFailsWithTheFullPath) {
 
   const fs::path previous = fs::current_path();
   fs::current_path(folder.Path());
+  // ".." stays in the message: folded as text it could name another file than the kernel reaches.
   ExpectError<EFOpenError>([&] { FileStream::OpenForReading("./sub/../missing.cmp"); },
-                           OpenError(folder / "missing.cmp"));
+                           OpenError(folder / "sub/../missing.cmp"));
   fs::current_path(previous);
 }
 
@@ -79,7 +80,7 @@ TEST(FileTest, OpenFileIsHeldExclusively) {
     FileStream held = FileStream::OpenForReading(folder / "a.cmp");
     ExpectError<EFOpenError>([&] { FileStream::OpenForReading(folder / "a.cmp"); },
                              OpenError(folder / "a.cmp"));
-    ExpectError<EFCreateError>([&] { AtomicFileWriter writer(folder / "a.cmp"); },
+    ExpectError<EFCreateError>([&] { FileWriter writer(folder / "a.cmp"); },
                                CreateError(folder / "a.cmp"));
   }
   FileStream again = FileStream::OpenForReading(folder / "a.cmp");
@@ -104,7 +105,7 @@ TEST(FileTest, WriterCreatesANewFileWithTheUsualPermissions) {
   TemporaryFolder folder;
   const mode_t mask = ::umask(022);
   {
-    AtomicFileWriter writer(folder / "new.cmp");
+    FileWriter writer(folder / "new.cmp");
     writer.GetStream().WriteBuffer(ToBytes("hello"));
     EXPECT_FALSE(fs::exists(folder / "new.cmp"));
     writer.Commit();
@@ -123,7 +124,7 @@ TEST(FileTest, WriterReplacesAndKeepsPermissions) {
   fs::permissions(folder / "a.cmp",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   {
-    AtomicFileWriter writer(folder / "a.cmp");
+    FileWriter writer(folder / "a.cmp");
     writer.GetStream().WriteBuffer(ToBytes("new"));
     writer.Commit();
   }
@@ -140,7 +141,7 @@ TEST(FileTest, WriterWritesThroughASymbolicLink) {
   fs::create_symlink("real/a.cmp", folder / "link.cmp");
   fs::create_symlink("real/b.cmp", folder / "dangling.cmp");
   for (const char* name : {"link.cmp", "dangling.cmp"}) {
-    AtomicFileWriter writer(folder / name);
+    FileWriter writer(folder / name);
     writer.GetStream().WriteBuffer(ToBytes(name));
     writer.Commit();
   }
@@ -154,9 +155,9 @@ TEST(FileTest, WriterWithoutCommitLeavesNothingBehind) {
   TemporaryFolder folder;
   WriteRawFile(folder / "a.cmp", "old");
   {
-    AtomicFileWriter writer(folder / "a.cmp");
+    FileWriter writer(folder / "a.cmp");
     writer.GetStream().WriteBuffer(ToBytes("new and longer"));
-    EXPECT_TRUE(fs::exists(writer.TemporaryPath()));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{writer.TemporaryName(), "a.cmp"}));
   }
   EXPECT_EQ(ReadRawFile(folder / "a.cmp"), "old");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.cmp"});
@@ -167,7 +168,7 @@ TEST(FileTest, CreateFailsWithTheFullPath) {
   fs::create_directory(folder / "folder");
   for (const std::string& path :
        {folder / "missing/a.cmp", folder / "folder", std::string("/dev/null")}) {
-    ExpectError<EFCreateError>([&] { AtomicFileWriter writer(path); }, CreateError(path));
+    ExpectError<EFCreateError>([&] { FileWriter writer(path); }, CreateError(path));
   }
 }
 

@@ -47,10 +47,10 @@ TEST(PictureFileTest, OthersMayReadButNotWriteWhileThePictureLives) {
   {
     const Picture picture = LoadPictureFile(folder / "a.bmp");
     const Picture second = LoadPictureFile(folder / "a.bmp");  // shared reading is fine
-    EXPECT_THROW(AtomicFileWriter writer(folder / "a.bmp"), EFCreateError);
+    EXPECT_THROW(FileWriter writer(folder / "a.bmp"), EFCreateError);
     EXPECT_THROW(FileStream::OpenForReading(folder / "a.bmp"), EFOpenError);
   }
-  AtomicFileWriter writer(folder / "a.bmp");  // released with the pictures
+  FileWriter writer(folder / "a.bmp");  // released with the pictures
 }
 
 TEST(PictureFileTest, ExclusivelyHeldFileCannotBeLoaded) {

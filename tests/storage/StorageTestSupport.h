@@ -2,7 +2,10 @@
 // Small helpers shared by the storage tests: byte strings written the way the stream spells them,
 // small synthetic icon sets, and error checks by kind and exact message.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -102,6 +105,41 @@ class TemporaryFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Runs a check as an unprivileged user, for the cases where permissions matter: root passes
+// every permission check, so when the tests run as root the check runs in a child process as
+// "nobody". The check returns an empty text, or what went wrong.
+inline std::string AsUnprivilegedUser(const std::function<std::string()>& check) {
+  if (::geteuid() != 0) return check();
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string result;
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      result = "cannot become nobody";
+    } else {
+      try {
+        result = check();
+      } catch (const std::exception& error) {
+        result = std::string("unexpected error: ") + error.what();
+      }
+    }
+    [[maybe_unused]] const ssize_t written = ::write(ends[1], result.data(), result.size());
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string result;
+  char buffer[512];
+  ssize_t got;
+  while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0) result.append(buffer, got);
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return result;
+}
 
 inline void WriteRawFile(const std::string& path, std::string_view bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -35,6 +35,39 @@ error-message)
   cmp err.txt expected.txt
   test ! -e out.cmp
   ;;
+hostile-paths)
+  # A named pipe is refused at once, never waited on (the time-out is the test's, not the tool's).
+  mkfifo pipe.cmp
+  "$tool" new x.cmp
+  for command in "info pipe.cmp" "roundtrip pipe.cmp out.cmp" "replace x.cmp 0 pipe.cmp"; do
+    status=0
+    timeout 10 "$tool" $command 2> err.txt || status=$?
+    test "$status" -eq 1
+    printf 'ファイル %s/pipe.cmp は開けません.\n' "$(pwd -P)" > expected.txt
+    cmp err.txt expected.txt
+  done
+  # Saving through a ".." that follows a link writes the file the kernel reaches.
+  mkdir -p real/deep
+  ln -s real/deep link
+  printf 'decoy' > icons.cmp
+  "$tool" roundtrip x.cmp link/../icons.cmp
+  cmp x.cmp real/icons.cmp
+  test "$(cat icons.cmp)" = decoy
+  # A loop of links and an overlong path end in our own error, not an abort.
+  ln -s b.cmp a.cmp
+  ln -s a.cmp b.cmp
+  long=$(printf '%0300d' 0)
+  for path in a.cmp "$long/x.cmp"; do
+    status=0
+    "$tool" roundtrip x.cmp "$path" 2> err.txt || status=$?
+    test "$status" -eq 1
+    grep -q 'を作成できません\.$' err.txt
+    status=0
+    "$tool" info "$path" 2> err.txt || status=$?
+    test "$status" -eq 1
+    grep -q 'は開けません\.$' err.txt
+  done
+  ;;
 definition-captions)
   "$tool" new x.cmp
   { cat x.cmp; printf '\220\126\213\113\215\354\220\254\r\nA\r\n'; } > Quenlar.def
