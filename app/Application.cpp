@@ -8,15 +8,12 @@
 #include <span>
 
 #include "desktop/DesktopSetup.h"
-#include "desktop/WindowTexts.h"
 #include "resources/Resources.h"
 
 namespace tavmiro {
 
 void SetUpApplication() {
   QApplication::setApplicationName(QStringLiteral("tavmiro"));
-  QApplication::setApplicationDisplayName(QString::fromUtf8(
-      texts::kApplicationTitle.data(), static_cast<qsizetype>(texts::kApplicationTitle.size())));
   QApplication::setDesktopFileName(QStringLiteral("org.tavmiro.Tavmiro"));
   QApplication::setFont(UiFont());
   InstallTextDecoder();

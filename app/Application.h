@@ -3,7 +3,7 @@
 
 namespace tavmiro {
 
-// Application title (task bar and error boxes), UI font and its substitute, the code page 932
+// UI font and its substitute, the code page 932
 // decoder, the desktop's colours as system colours, the window icon. Needs a QApplication.
 void SetUpApplication();
 

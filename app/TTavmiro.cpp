@@ -65,6 +65,10 @@ TTavmiro::TTavmiro(Options options)
 
   setObjectName(QStringLiteral("Tavmiro"));
   setWindowTitle(FromUtf8(texts::kWindowCaption));
+  // The application title names the program where the desktop shows it apart from the window's
+  // caption (the icon name on X11), and captions the error boxes. It is not Qt's display name,
+  // which would be added to every caption.
+  setWindowIconText(FromUtf8(texts::kApplicationTitle));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 

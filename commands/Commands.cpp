@@ -135,7 +135,17 @@ bool QueryClose(EditorState& state, Desktop& desktop) {
     }
   } guard{state};
 
-  if (state.Modified && desktop.ConfirmSave() && !SaveIconSet(state, desktop)) return false;
+  if (state.Modified) {
+    switch (desktop.ConfirmSave()) {
+      case SaveAnswer::Cancel:
+        return false;
+      case SaveAnswer::Save:
+        if (!SaveIconSet(state, desktop)) return false;
+        break;
+      case SaveAnswer::DontSave:
+        break;
+    }
+  }
   guard.closing = true;
   return true;
 }

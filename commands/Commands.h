@@ -32,11 +32,11 @@ void OpenIconSet(EditorState& state, Desktop& desktop);
 bool SaveIconSet(EditorState& state, Desktop& desktop);
 // The close sequence (FormCloseQuery): releases BlankBitmap and WorkBitmap, then asks whether to
 // save when Modified. Returns true when the window may close: nothing to save, "いいえ(&N)", or
-// "はい(&Y)" and the set was saved. Returns false when the user answered "はい(&Y)" and then
-// cancelled the save dialog. When the save fails its error propagates: the window shows it in the
-// error box and stays open. Whenever the window stays open (false or an error) the scratch
-// bitmaps are made again as start-up makes them, so every later command works; Modified is then
-// still true.
+// "はい(&Y)" and the set was saved. Returns false when the user answered "キャンセル" (Escape), or
+// "はい(&Y)" and then cancelled the save dialog. When the save fails its error propagates: the
+// window shows it in the error box and stays open. Whenever the window stays open (false or an
+// error) the scratch bitmaps are made again as start-up makes them, so every later command works;
+// Modified is then still true.
 bool QueryClose(EditorState& state, Desktop& desktop);
 
 // N4Click: the transparency mode 0 ... 5 (the item's position in PopupMenu2). The check mark is

@@ -11,6 +11,9 @@
 
 namespace tavmiro {
 
+// The answers to the save prompt on close.
+enum class SaveAnswer { Save, DontSave, Cancel };
+
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -29,8 +32,9 @@ class Desktop {
   virtual std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
                                                 std::string_view text) = 0;
   // The save prompt on close: caption "確認", question icon, "イメージファイルを保存しますか？",
-  // "はい(&Y)" (default) and "いいえ(&N)" (also Escape). True for "はい(&Y)".
-  virtual bool ConfirmSave() = 0;
+  // "はい(&Y)" (default): Save, "いいえ(&N)": DontSave, "キャンセル" (also Escape and the prompt's
+  // close box): Cancel, the window stays open.
+  virtual SaveAnswer ConfirmSave() = 0;
 
   // ListBox1: the selected row (-1 when none) and the repaint of every row.
   virtual int SelectedSlot() = 0;

@@ -141,16 +141,19 @@ std::optional<std::string> QtDesktop::InputQuery(std::string_view caption, std::
   return answer->toStdString();
 }
 
-bool QtDesktop::ConfirmSave() {
+SaveAnswer QtDesktop::ConfirmSave() {
   QMessageBox box(QMessageBox::Question, FromUtf8(texts::kConfirmCaption),
                   FromUtf8(texts::kConfirmSaveText), QMessageBox::NoButton, parent_);
   box.setObjectName(QStringLiteral("ConfirmSaveBox"));
   QPushButton* yes = box.addButton(FromUtf8(texts::kConfirmYes), QMessageBox::YesRole);
   QPushButton* no = box.addButton(FromUtf8(texts::kConfirmNo), QMessageBox::NoRole);
+  QPushButton* cancel = box.addButton(FromUtf8(texts::kConfirmCancel), QMessageBox::RejectRole);
   box.setDefaultButton(yes);
-  box.setEscapeButton(no);
+  box.setEscapeButton(cancel);  // also the close box: leaving the prompt loses nothing
   box.exec();
-  return box.clickedButton() == yes;
+  if (box.clickedButton() == yes) return SaveAnswer::Save;
+  if (box.clickedButton() == no) return SaveAnswer::DontSave;
+  return SaveAnswer::Cancel;
 }
 
 int QtDesktop::SelectedSlot() {

@@ -33,7 +33,7 @@ class QtDesktop : public Desktop {
   std::optional<std::string> ChoosePictureFile() override;
   std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
                                         std::string_view text) override;
-  bool ConfirmSave() override;
+  SaveAnswer ConfirmSave() override;
   int SelectedSlot() override;
   void RefreshSlotList() override;
   bool ClipboardHasBitmap() override;

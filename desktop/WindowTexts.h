@@ -53,6 +53,7 @@ inline constexpr std::string_view kConfirmCaption = "確認";
 inline constexpr std::string_view kConfirmSaveText = "イメージファイルを保存しますか？";
 inline constexpr std::string_view kConfirmYes = "はい(&Y)";
 inline constexpr std::string_view kConfirmNo = "いいえ(&N)";
+inline constexpr std::string_view kConfirmCancel = "キャンセル";
 
 // The input box.
 inline constexpr std::string_view kInputOk = "OK";

@@ -31,7 +31,7 @@ class ScriptedDesktop final : public Desktop {
                                         std::string_view) override {
     return position;
   }
-  bool ConfirmSave() override { return false; }
+  SaveAnswer ConfirmSave() override { return SaveAnswer::DontSave; }
   int SelectedSlot() override { return slot; }
   void RefreshSlotList() override {}
   bool ClipboardHasBitmap() override { return false; }

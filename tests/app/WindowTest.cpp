@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -67,7 +68,9 @@ TEST_F(WindowTest, CaptionTitleSizeAndFont) {
   auto window = Open();
   EXPECT_EQ(window->objectName(), QStringLiteral("Tavmiro"));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Tavmiro"));
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(),
+  EXPECT_EQ(window->windowIconText(), QStringLiteral("Quenlar Icon Change Editer"));
+  // Qt adds a display name it was given to every caption; the program gives none.
+  EXPECT_NE(QGuiApplication::applicationDisplayName(),
             QStringLiteral("Quenlar Icon Change Editer"));
   EXPECT_EQ(window->frameGeometry().size(), QSize(183, 388));
   EXPECT_EQ(window->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
@@ -367,13 +370,23 @@ TEST_F(WindowTest, EveryWayOfClosingRunsTheSameSequenceWithTheSavePrompt) {
     window->State().Modified = true;
     ModalDialogDriver driver;
     QString asked;
+    // Escape keeps the window open with the work in it; "いいえ(&N)" closes without saving.
     driver.Expect<QMessageBox>([&](QMessageBox* box) {
       asked = box->text();
-      box->escapeButton()->click();  // いいえ(&N)
+      QTest::keyClick(box, Qt::Key_Escape);
     });
     closeIt(*window);
     EXPECT_TRUE(driver.Done()) << name;
     EXPECT_EQ(asked, QStringLiteral("イメージファイルを保存しますか？")) << name;
+    EXPECT_TRUE(window->isVisible()) << name;
+    EXPECT_TRUE(window->State().Modified) << name;
+    driver.Expect<QMessageBox>([&](QMessageBox* box) {
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QStringLiteral("いいえ(&N)")) button->click();
+      }
+    });
+    closeIt(*window);
+    EXPECT_TRUE(driver.Done()) << name;
     EXPECT_FALSE(window->isVisible()) << name;
   }
   auto unchanged = Open();

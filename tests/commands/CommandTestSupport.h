@@ -186,7 +186,7 @@ class ScriptedDesktop : public Desktop {
   std::deque<std::optional<std::string>> iconSetsToSave;
   std::deque<std::optional<std::string>> pictureFiles;
   std::deque<std::optional<std::string>> inputAnswers;
-  std::deque<bool> saveAnswers;
+  std::deque<SaveAnswer> saveAnswers;
 
   int selectedSlot = -1;
   // Run when the position question is shown (e.g. the user changes the selection meanwhile).
@@ -222,13 +222,13 @@ class ScriptedDesktop : public Desktop {
     if (duringQuestion) duringQuestion();
     return Take(inputAnswers);
   }
-  bool ConfirmSave() override {
+  SaveAnswer ConfirmSave() override {
     calls.push_back("ConfirmSave");
     if (saveAnswers.empty()) {
       ADD_FAILURE() << "unexpected save prompt";
-      return false;
+      return SaveAnswer::Cancel;
     }
-    const bool answer = saveAnswers.front();
+    const SaveAnswer answer = saveAnswers.front();
     saveAnswers.pop_front();
     return answer;
   }

@@ -230,7 +230,7 @@ TEST_F(FileCommandsTest, CloseWithoutChangesAsksNothing) {
 
 TEST_F(FileCommandsTest, CloseAnsweredNoClosesWithoutSaving) {
   state.Modified = true;
-  desktop.saveAnswers.push_back(false);
+  desktop.saveAnswers.push_back(SaveAnswer::DontSave);
   EXPECT_TRUE(QueryClose(state, desktop));
   EXPECT_EQ(desktop.calls, std::vector<std::string>{"ConfirmSave"});
   EXPECT_TRUE(state.Modified);
@@ -242,13 +242,25 @@ TEST_F(FileCommandsTest, CloseAnsweredNoClosesWithoutSaving) {
 TEST_F(FileCommandsTest, CloseAnsweredYesSavesThenCloses) {
   Open(IconSetFile(87, "opened.cmp"));
   const std::string path = scratch.File("closing");
-  desktop.saveAnswers.push_back(true);
+  desktop.saveAnswers.push_back(SaveAnswer::Save);
   desktop.iconSetsToSave.push_back(path);
   EXPECT_TRUE(QueryClose(state, desktop));
   EXPECT_FALSE(state.Modified);
   TImageList reread;
   ReadIconSetFile(path + ".cmp", reread);
   EXPECT_TRUE(ImagesOf(reread) == ImagesOf(state.ImageList1));
+}
+
+TEST_F(FileCommandsTest, CloseAnsweredCancelKeepsTheWindowOpenWithNothingChanged) {
+  state.Modified = true;
+  const TImageList before = state.ImageList1;
+  const Bitmap work = state.WorkBitmap;
+  desktop.saveAnswers.push_back(SaveAnswer::Cancel);
+  EXPECT_FALSE(QueryClose(state, desktop));
+  EXPECT_EQ(desktop.calls, std::vector<std::string>{"ConfirmSave"});
+  EXPECT_TRUE(state.Modified);
+  EXPECT_EQ(state.WorkBitmap, work);
+  ExpectSameSet(state.ImageList1, before);
 }
 
 // After "はい(&Y)" a cancelled or failed save keeps the window open with the work intact, and
@@ -259,7 +271,7 @@ TEST_F(FileCommandsTest, CloseKeepsWindowOpenWhenSaveDoesNotHappen) {
   state.Modified = true;
   const TImageList before = state.ImageList1;
 
-  desktop.saveAnswers.push_back(true);
+  desktop.saveAnswers.push_back(SaveAnswer::Save);
   desktop.iconSetsToSave.push_back(std::nullopt);
   EXPECT_FALSE(QueryClose(state, desktop));
   EXPECT_TRUE(state.Modified);
@@ -267,7 +279,7 @@ TEST_F(FileCommandsTest, CloseKeepsWindowOpenWhenSaveDoesNotHappen) {
   EXPECT_EQ(state.WorkBitmap, work);
 
   const std::string failing = scratch.File("no-such-folder/set.cmp");
-  desktop.saveAnswers.push_back(true);
+  desktop.saveAnswers.push_back(SaveAnswer::Save);
   desktop.iconSetsToSave.push_back(failing);
   EXPECT_EQ(ErrorOf([&] { QueryClose(state, desktop); }),
             "ファイル " + failing + " を作成できません");
@@ -282,7 +294,7 @@ TEST_F(FileCommandsTest, CloseKeepsWindowOpenWhenSaveDoesNotHappen) {
   CopyToClipboard(state, desktop);
   EXPECT_EQ(desktop.clipboardWrites.back(), Bitmap(16, 16));
 
-  desktop.saveAnswers.push_back(false);
+  desktop.saveAnswers.push_back(SaveAnswer::DontSave);
   EXPECT_TRUE(QueryClose(state, desktop));
 }
 

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "base/Errors.h"
 #include "desktop/ImageConversion.h"
@@ -101,13 +102,27 @@ TEST(QtDesktopSavePrompt, AsksWithYesAsDefaultAndNoOnEscape) {
     ASSERT_NE(box->defaultButton(), nullptr);
     EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("はい(&Y)"));
     ASSERT_NE(box->escapeButton(), nullptr);
-    EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("いいえ(&N)"));
+    EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("キャンセル"));
+    QStringList buttons;
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    EXPECT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("いいえ(&N)")));
     box->defaultButton()->click();
   });
-  EXPECT_TRUE(desktop.ConfirmSave());
+  EXPECT_EQ(desktop.ConfirmSave(), SaveAnswer::Save);
 
-  driver.Expect<QMessageBox>([](QMessageBox* box) { box->escapeButton()->click(); });
-  EXPECT_FALSE(desktop.ConfirmSave());
+  driver.Expect<QMessageBox>([](QMessageBox* box) {
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == QStringLiteral("いいえ(&N)")) button->click();
+    }
+  });
+  EXPECT_EQ(desktop.ConfirmSave(), SaveAnswer::DontSave);
+
+  // Escape and the close box both leave the prompt without a decision.
+  driver.Expect<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  EXPECT_EQ(desktop.ConfirmSave(), SaveAnswer::Cancel);
+  driver.Expect<QMessageBox>([](QMessageBox* box) { box->close(); });
+  EXPECT_EQ(desktop.ConfirmSave(), SaveAnswer::Cancel);
 }
 
 TEST(QtDesktopFileDialogs, IconSetDialogsFilterCmpAndAddTheExtension) {
