@@ -18,6 +18,7 @@
 #include "commands/Commands.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/ImageConversion.h"
+#include "desktop/WindowFrame.h"
 #include "desktop/WindowTexts.h"
 #include "storage/DefinitionFile.h"
 #include "view/SlotList.h"
@@ -301,36 +302,27 @@ void TTavmiro::closeEvent(QCloseEvent* event) {
   }
 }
 
+// The first show places the window once: outer size 183 x 388 with the window manager's frame
+// (asked for before the window appears), centred on the screen. Afterwards it stays wherever the
+// user puts it. Without a window manager the client area is 183 x 388.
 void TTavmiro::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!centred_) {
-    centred_ = true;
-    CentreOnScreen();
+  if (placed_) return;
+  placed_ = true;
+  QSize outer = size();
+  QPoint clientOffset;
+  if (const std::optional<QMargins> frame = FrameExtentsBeforeShow(*this)) {
+    resize(kOuterWidth - frame->left() - frame->right(),
+           kOuterHeight - frame->top() - frame->bottom());
+    outer = QSize(kOuterWidth, kOuterHeight);
+    clientOffset = QPoint(frame->left(), frame->top());
   }
-}
-
-void TTavmiro::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  FitOuterSize();
-}
-
-// The outer size is 183 x 388 with the window manager's frame included, once the frame is known.
-void TTavmiro::FitOuterSize() {
-  if (fittedToFrame_) return;
-  const QSize frame = frameGeometry().size() - size();
-  if (frame.width() <= 0 && frame.height() <= 0) return;
-  fittedToFrame_ = true;
-  resize(kOuterWidth - frame.width(), kOuterHeight - frame.height());
-  CentreOnScreen();
-}
-
-void TTavmiro::CentreOnScreen() {
   const QScreen* screen = this->screen();
   if (screen == nullptr) return;
   const QRect available = screen->availableGeometry();
-  const QSize outer = frameGeometry().size();
-  move(available.x() + (available.width() - outer.width()) / 2,
-       available.y() + (available.height() - outer.height()) / 2);
+  // Until the window is mapped Qt knows no frame, so the position given is the client area's.
+  move(available.x() + (available.width() - outer.width()) / 2 + clientOffset.x(),
+       available.y() + (available.height() - outer.height()) / 2 + clientOffset.y());
 }
 
 }  // namespace tavmiro

@@ -98,7 +98,6 @@ class TTavmiro : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
 
  private:
   void CreateToolBar();
@@ -106,15 +105,12 @@ class TTavmiro : public QWidget {
   void CreatePopupMenu2();
   QAction* AddMenuItem(QMenu* menu, const char* name, std::string_view caption,
                        void (TTavmiro::*handler)());
-  void FitOuterSize();
-  void CentreOnScreen();
 
   EditorState state_;
   QtDesktop desktop_;
   std::string definitionFilePath_;
   bool closed_ = false;
-  bool centred_ = false;
-  bool fittedToFrame_ = false;
+  bool placed_ = false;
 };
 
 }  // namespace tavmiro

@@ -1,0 +1,80 @@
+#!/bin/sh
+# The real window under a real window manager (openbox under Xvfb), driven as a user drives it:
+# its captions, its outer size and place at start, a drag of its title bar, stay on top twice.
+# Usage: WindowManagerCheck.sh PROGRAM
+set -eu
+program=$(realpath "$1")
+for tool in xvfb-run openbox xdotool xprop xwininfo; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
+done
+exec xvfb-run -a -s "-screen 0 800x600x24" sh -c '
+set -eu
+program=$1
+work=$(mktemp -d)
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+trap "kill \$app \$wm 2>/dev/null || true; rm -rf \"\$work\"" EXIT
+app=""
+for attempt in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+cd "$work"  # no definition file here
+QT_QPA_PLATFORM=xcb "$program" 2>"$work/program.log" &
+app=$!
+window=""
+for attempt in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name "^Tavmiro\$" 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+sleep 0.5
+
+fail() { echo "$*" >&2; exit 1; }
+# The frame: left, right, top, bottom.
+extents() { xprop -id "$window" _NET_FRAME_EXTENTS | sed "s/.*= //; s/,//g"; }
+# Outer rectangle "X Y WIDTH HEIGHT" from the client area and the frame.
+outer() {
+  set -- $(extents)
+  xwininfo -id "$window" | awk -v l="$1" -v r="$2" -v t="$3" -v b="$4" "
+    /Absolute upper-left X/ { x = \$4 } /Absolute upper-left Y/ { y = \$4 }
+    /Width:/ { w = \$2 } /Height:/ { h = \$2 }
+    END { print x - l, y - t, w + l + r, h + t + b }"
+}
+property() { xprop -id "$window" "$1" | sed "s/^[^=]*= //"; }
+
+[ "$(property _NET_WM_NAME)" = "\"Tavmiro\"" ] || fail "_NET_WM_NAME: $(property _NET_WM_NAME)"
+[ "$(property WM_NAME)" = "\"Tavmiro\"" ] || fail "WM_NAME: $(property WM_NAME)"
+[ "$(property _NET_WM_ICON_NAME)" = "\"Quenlar Icon Change Editer\"" ] ||
+  fail "_NET_WM_ICON_NAME: $(property _NET_WM_ICON_NAME)"
+
+start=$(outer)
+[ "$start" = "308 106 183 388" ] || fail "at start: $start, expected 308 106 183 388 (centred)"
+
+# Drag the title bar by (50, 40).
+set -- $start
+xdotool mousemove $(($1 + 30)) $(($2 + 8)) sleep 0.2 mousedown 1 sleep 0.2 \
+  mousemove_relative 20 20 sleep 0.2 mousemove_relative 30 20 sleep 0.2 mouseup 1
+sleep 0.5
+dragged=$(outer)
+[ "$dragged" = "358 146 183 388" ] || fail "after the drag: $dragged, expected 358 146 183 388"
+sleep 0.5
+[ "$(outer)" = "$dragged" ] || fail "moved back after the drag: $(outer)"
+
+# 常に最前面 twice from the context menu (the last item but one that is enabled).
+for turn in on off; do
+  set -- $(outer)
+  xdotool mousemove $(($1 + 60)) $(($2 + 200)) sleep 0.2 click 3 sleep 0.5 \
+    key Up sleep 0.1 key Up sleep 0.1 key Return
+  sleep 0.8
+  window=$(xdotool search --onlyvisible --name "^Tavmiro\$" | head -n 1)
+  state=$(xprop -id "$window" _NET_WM_STATE)
+  case $turn in
+    on) echo "$state" | grep -q _NET_WM_STATE_ABOVE || fail "not on top: $state" ;;
+    off) echo "$state" | grep -q _NET_WM_STATE_ABOVE && fail "still on top: $state" ;;
+  esac
+  [ "$(outer)" = "$dragged" ] || fail "stay on top $turn moved the window: $(outer)"
+done
+echo "ok: $start, dragged to $dragged, kept through stay on top"
+' check "$program"
