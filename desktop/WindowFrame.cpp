@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -44,7 +45,14 @@ std::vector<std::uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t 
 
 std::optional<QMargins> FrameExtentsBeforeShow(QWidget& window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
+  if (x11 == nullptr || x11->connection() == nullptr) {
+    // Other platforms know their frame as soon as the native window exists, or never.
+    window.winId();
+    const QMargins margins =
+        window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+    if (margins.isNull()) return std::nullopt;
+    return margins;
+  }
   xcb_connection_t* connection = x11->connection();
   const auto id = static_cast<xcb_window_t>(window.winId());
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;

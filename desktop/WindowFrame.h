@@ -10,8 +10,7 @@ class QWidget;
 namespace tavmiro {
 
 // Asks the window manager which frame it will put around the window (creating the native window
-// if needed). Nothing when there is no window manager, it does not answer within half a second,
-// or the platform is not X11.
+// if needed). Nothing when there is no window manager or it does not answer within half a second.
 std::optional<QMargins> FrameExtentsBeforeShow(QWidget& window);
 
 }  // namespace tavmiro
