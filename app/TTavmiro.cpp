@@ -4,6 +4,8 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -164,6 +167,16 @@ void TTavmiro::CreateToolBar() {
   ToolButton7 = addButton("ToolButton7", 6, texts::kHintTransparencyPixel, nullptr);
   ToolButton7->setMenu(PopupMenu2);
   ToolButton7->setPopupMode(QToolButton::InstantPopup);
+  // The menu holds the pointer while it is open, and the button does not hear when the pointer
+  // leaves it then (closing the menu by a click outside or by the keys): it is drawn flat again
+  // whenever the menu closes.
+  connect(PopupMenu2, &QMenu::aboutToHide, this, [this] {
+    QTimer::singleShot(0, ToolButton7, [button = ToolButton7] {
+      QEvent leave(QEvent::Leave);
+      QCoreApplication::sendEvent(button, &leave);
+      button->update();
+    });
+  });
 }
 
 QAction* TTavmiro::AddMenuItem(QMenu* menu, const char* name, std::string_view caption,
@@ -195,6 +208,37 @@ void TTavmiro::CreatePopupMenu1() {
   N8->setEnabled(false);  // shipped disabled: the program never writes the definition file
   N3 = AddMenuItem(PopupMenu1, "N3", "-", nullptr);
   Close1 = AddMenuItem(PopupMenu1, "Close1", texts::kMenuClose, &TTavmiro::ToolButton1Click);
+
+  // Shortcuts, shown in the menu and working without it: the items belong to the window too.
+  const std::pair<QAction*, QList<QKeySequence>> shortcuts[] = {
+      {Open1, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+      {Save1, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+      {N1, {QKeySequence(Qt::CTRL | Qt::Key_I)}},
+      {Copy1, {QKeySequence(Qt::CTRL | Qt::Key_C)}},
+      {Paste1, {QKeySequence(Qt::CTRL | Qt::Key_V)}},
+      {Delete1, {QKeySequence(Qt::Key_Delete)}},
+      {Close1, {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)}},
+  };
+  for (const auto& [item, keys] : shortcuts) {
+    item->setShortcuts(keys);
+    item->setShortcutContext(Qt::WindowShortcut);
+    addAction(item);
+  }
+  // Shift+F10 and the Menu key open the menu at the selected row, without changing it.
+  auto* openMenu = new QAction(this);
+  openMenu->setObjectName(QStringLiteral("OpenContextMenu"));
+  openMenu->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
+  openMenu->setShortcutContext(Qt::WindowShortcut);
+  connect(openMenu, &QAction::triggered, this, &TTavmiro::ShowContextMenuAtSelection);
+  addAction(openMenu);
+}
+
+// The context menu at the selected row's lower left corner, or at the top of the list when no
+// row is selected.
+void TTavmiro::ShowContextMenuAtSelection() {
+  const int row = ListBox1->SelectedSlot();
+  const QPoint place = row >= 0 ? ListBox1->RowRect(row).bottomLeft() : QPoint(0, 0);
+  PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(place));
 }
 
 void TTavmiro::CreatePopupMenu2() {

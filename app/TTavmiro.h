@@ -59,6 +59,8 @@ class TTavmiro : public QWidget {
   void N11Click();
   void FileDroppedOnRow(int row, const QString& path);
   void ImageDroppedOnRow(int row, const QImage& image);
+  // Shift+F10 and the Menu key.
+  void ShowContextMenuAtSelection();
 
   // Components (named as in the stored layout).
   QToolBar* ToolBar1 = nullptr;

@@ -28,6 +28,9 @@ std::string ErrorBoxText(std::string_view message) {
 }
 
 void ShowErrorBox(QWidget* parent, std::string_view message) {
+  // Before the window is shown (an error at start-up) the box is centred on the screen, not on
+  // the hidden window's corner.
+  if (parent != nullptr && !parent->isVisible()) parent = nullptr;
   QMessageBox box(QMessageBox::Critical, FromUtf8(texts::kApplicationTitle),
                   FromUtf8(ErrorBoxText(message)), QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("ErrorBox"));

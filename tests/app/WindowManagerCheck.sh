@@ -4,7 +4,7 @@
 # Usage: WindowManagerCheck.sh PROGRAM
 set -eu
 program=$(realpath "$1")
-for tool in xvfb-run openbox xdotool xprop xwininfo; do
+for tool in xvfb-run openbox xdotool xprop xwininfo import compare; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
 done
 exec xvfb-run -a -s "-screen 0 800x600x24" sh -c '
@@ -51,6 +51,17 @@ property() { xprop -id "$window" "$1" | sed "s/^[^=]*= //"; }
 
 start=$(outer)
 [ "$start" = "308 106 183 388" ] || fail "at start: $start, expected 308 106 183 388 (centred)"
+
+# The transparency button is flat again after its menu closes by a click elsewhere.
+set -- $start
+button="23x22+$(($1 + 1 + 125))+$(($2 + 20))"  # ToolButton7, right of six buttons and separators
+xdotool mousemove 700 500 sleep 0.3
+import -window root -crop "$button" "$work/flat.png"
+xdotool mousemove $(($1 + 1 + 136)) $(($2 + 31)) sleep 0.3 click 1 sleep 0.5 \
+  mousemove 700 500 sleep 0.3 click 1 sleep 0.5
+import -window root -crop "$button" "$work/after.png"
+compare -metric AE "$work/flat.png" "$work/after.png" null: 2>"$work/difference" ||
+  fail "the button stayed raised after its menu closed ($(cat "$work/difference") pixels)"
 
 # Drag the title bar by (50, 40).
 set -- $start

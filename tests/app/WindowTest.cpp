@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,11 +16,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <map>
 #include <memory>
 
 #include "desktop/ImageConversion.h"
@@ -144,11 +148,86 @@ TEST_F(WindowTest, ContextMenuItemsInOrderWithN8Disabled) {
     } else {
       EXPECT_EQ(item->text(), QString::fromUtf8(expected[i].second));
     }
-    EXPECT_TRUE(item->shortcut().isEmpty());
     EXPECT_EQ(item->isEnabled(), item != window->N8) << expected[i].first;
   }
   EXPECT_TRUE(window->N9->isCheckable());
   EXPECT_FALSE(window->N9->isChecked());
+}
+
+TEST_F(WindowTest, ShortcutsAreShownInTheMenuAndBelongToTheWindow) {
+  auto window = Open();
+  const std::map<QString, QList<QKeySequence>> expected = {
+      {"Open1", {QKeySequence("Ctrl+O")}},
+      {"Save1", {QKeySequence("Ctrl+S")}},
+      {"N1", {QKeySequence("Ctrl+I")}},
+      {"Copy1", {QKeySequence("Ctrl+C")}},
+      {"Paste1", {QKeySequence("Ctrl+V")}},
+      {"Delete1", {QKeySequence("Del")}},
+      {"Close1", {QKeySequence("Ctrl+W"), QKeySequence("Ctrl+Q")}},
+  };
+  for (const QAction* item : window->PopupMenu1->actions()) {
+    const auto found = expected.find(item->objectName());
+    if (found == expected.end()) {
+      EXPECT_TRUE(item->shortcuts().isEmpty()) << item->objectName().toStdString();
+      continue;
+    }
+    EXPECT_EQ(item->shortcuts(), found->second) << item->objectName().toStdString();
+    EXPECT_EQ(item->shortcutContext(), Qt::WindowShortcut);
+    EXPECT_TRUE(window->actions().contains(item)) << item->objectName().toStdString();
+  }
+}
+
+// Keys reach the window as a user's would: the window active, the list holding the focus.
+class WindowKeysTest : public WindowTest {
+ protected:
+  std::unique_ptr<TTavmiro> OpenActive() {
+    auto window = Open();
+    QApplication::setActiveWindow(window.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->ListBox1->setFocus();
+    return window;
+  }
+};
+
+TEST_F(WindowKeysTest, CtrlCCopiesTheIconNotTheCaption) {
+  auto window = OpenActive();
+  window->ListBox1->SelectSlot(5);
+  QApplication::clipboard()->setText(QStringLiteral("the user's text"));
+  QTest::keyClick(window->ListBox1, Qt::Key_C, Qt::ControlModifier);
+  const QImage copied = QApplication::clipboard()->image();
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_EQ(copied.size(), QSize(16, 16));
+  EXPECT_NE(QApplication::clipboard()->text(), QStringLiteral("印刷"));
+}
+
+TEST_F(WindowKeysTest, DeleteClearsTheSelectedRowAndCtrlWCloses) {
+  auto window = OpenActive();
+  window->ListBox1->SelectSlot(3);
+  QTest::keyClick(window->ListBox1, Qt::Key_Delete);
+  EXPECT_EQ(window->State().ImageList1.ImageAt(3).mask, std::vector<std::uint8_t>(256, 1));
+  EXPECT_TRUE(window->State().Modified);
+  window->State().Modified = false;
+  QTest::keyClick(window->ListBox1, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowKeysTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheSelectedRow) {
+  auto window = OpenActive();
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+    for (int row : {-1, 6}) {
+      if (row >= 0) window->ListBox1->SelectSlot(row);
+      QTest::keyClick(window->ListBox1, key, modifiers);
+      ASSERT_TRUE(window->PopupMenu1->isVisible()) << key;
+      const QRect rowRect = row >= 0 ? window->ListBox1->RowRect(row) : QRect(0, 0, 1, 1);
+      const QPoint expected =
+          window->ListBox1->viewport()->mapToGlobal(row >= 0 ? rowRect.bottomLeft() : QPoint(0, 0));
+      EXPECT_EQ(window->PopupMenu1->pos(), expected) << key << " row " << row;
+      EXPECT_EQ(window->ListBox1->SelectedSlot(), row);
+      window->PopupMenu1->close();
+    }
+    window->ListBox1->clearSelection();
+  }
 }
 
 TEST_F(WindowTest, TransparencyMenuIsOneRadioGroupStartingAtBottomLeft) {
@@ -239,13 +318,18 @@ TEST_F(WindowTest, ADamagedDefinitionFileGivesOneErrorBoxAndTheBuiltInRows) {
   WriteBytes(QString::fromStdString(DefinitionPath()), QByteArray("XPF0 not a record\r\nline\r\n"));
   ModalDialogDriver driver;
   QString text;
+  QPoint centre;
   driver.Expect<QMessageBox>([&](QMessageBox* box) {
     text = box->text();
+    centre = box->frameGeometry().center();
     box->accept();
   });
   auto window = Open();
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(text, QStringLiteral("不正なストリーム フォーマット."));
+  // Before the window appears, the box is centred on the screen.
+  const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+  EXPECT_LE((centre - screenCentre).manhattanLength(), 4) << centre.x() << "," << centre.y();
   ASSERT_EQ(window->ListBox1->model()->rowCount(), 87);
   EXPECT_EQ(window->ListBox1->model()->index(0, 0).data().toString(), QStringLiteral("新規作成"));
   EXPECT_TRUE(window->isVisible());
