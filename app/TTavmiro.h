@@ -30,6 +30,7 @@ class TTavmiro : public QWidget {
   struct Options {
     std::string definitionFilePath;  // empty: "Quenlar.def" next to the executable
     bool nativeDialogs = true;       // tests drive Qt's own dialogs
+    std::string fileToOpen;          // an icon set file named on the command line
   };
 
   TTavmiro();

@@ -94,11 +94,20 @@ void FormCreate(EditorState& state, const std::string& definitionFilePath) {
 void OpenIconSet(EditorState& state, Desktop& desktop) {
   const std::optional<std::string> path = desktop.ChooseIconSetToOpen();
   if (!path) return;
+  OpenIconSetFile(state, desktop, *path);
+}
 
+void OpenIconSetAtStart(EditorState& state, Desktop& desktop, const std::string& path) {
+  OpenIconSetFile(state, desktop, path);
+  // The user has changed nothing yet: closing at once asks nothing.
+  state.Modified = false;
+}
+
+void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& path) {
   // The file is read into a full copy of the set, so attributes the file does not mention keep
   // their values and a damaged file leaves the set in memory untouched.
   TImageList opened = state.ImageList1;
-  ReadIconSetFile(*path, opened);
+  ReadIconSetFile(path, opened);
 
   // A file with fewer icons replaces only the first slots; the later ones keep their icons.
   const int n = opened.ImageCount();

@@ -26,6 +26,12 @@ void FormCreate(EditorState& state, const std::string& definitionFilePath);
 // first slots, the later slots keep theirs), put in place, repaint, Modified true. On any failure
 // ImageList1, the list and Modified are exactly as before.
 void OpenIconSet(EditorState& state, Desktop& desktop);
+// Open of a file chosen another way, as Open does after its dialog.
+void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& path);
+// Open of the file named on the command line, after start-up: the same reading and merge, but
+// the set then counts as saved (Modified false), as the user has changed nothing yet. On a
+// failure the set and Modified stay as start-up left them.
+void OpenIconSetAtStart(EditorState& state, Desktop& desktop, const std::string& path);
 // Save (ToolButton2Click): dialog, write, Modified false. Returns false when cancelled. A chosen
 // name without an extension gets ".cmp" here, whether or not the desktop added it already.
 // The file is replaced atomically: a failed save keeps the previous file and Modified.

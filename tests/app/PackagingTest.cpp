@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -66,6 +67,23 @@ TEST(Packaging, InstallPutsProgramEntryAppStreamFileAndIconsInTheUsualPlaces) {
       root.filePath(QStringLiteral("share/applications/org.tavmiro.Tavmiro.desktop"))));
   EXPECT_TRUE(QFileInfo::exists(
       root.filePath(QStringLiteral("share/metainfo/org.tavmiro.Tavmiro.metainfo.xml"))));
+  // The icon set file type, by name and (less surely) by content.
+  const QString mime = root.filePath(QStringLiteral("share/mime"));
+  ASSERT_TRUE(QFileInfo::exists(mime + QStringLiteral("/packages/org.tavmiro.Tavmiro.xml")));
+  const QString updater = Tool("update-mime-database");
+  if (!updater.isEmpty()) {
+    EXPECT_EQ(RunProgram(updater, {QStringLiteral("-V"), mime}, &output), 0)
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("rror"))) << output.toStdString();
+    QFile globs(mime + QStringLiteral("/globs2"));
+    ASSERT_TRUE(globs.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(globs.readAll().contains("50:application/x-quenlar-iconset:*.cmp"));
+    QFile magic(mime + QStringLiteral("/magic"));
+    ASSERT_TRUE(magic.open(QIODevice::ReadOnly));
+    const QByteArray rules = magic.readAll();
+    EXPECT_TRUE(rules.contains("[40:application/x-quenlar-iconset]")) << rules.toStdString();
+    EXPECT_TRUE(rules.contains("TPF0"));
+  }
   for (const char* size : {"16x16", "32x32", "48x48"}) {
     EXPECT_TRUE(QFileInfo::exists(root.filePath(
         QStringLiteral("share/icons/hicolor/%1/apps/tavmiro.png").arg(QLatin1String(size)))))

@@ -28,6 +28,7 @@
 
 #include "desktop/ImageConversion.h"
 #include "storage/DefinitionFile.h"
+#include "storage/IconSetFile.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/view/DropAt.h"
 #include "view/SlotList.h"
@@ -333,6 +334,43 @@ TEST_F(WindowTest, ADamagedDefinitionFileGivesOneErrorBoxAndTheBuiltInRows) {
   ASSERT_EQ(window->ListBox1->model()->rowCount(), 87);
   EXPECT_EQ(window->ListBox1->model()->index(0, 0).data().toString(), QStringLiteral("新規作成"));
   EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowTest, AFileOnTheCommandLineIsOpenedAfterTheDefinitionFileAndCountsAsSaved) {
+  TImageList three;
+  Image red;
+  red.pixels.assign(256, Rgb(0xFF, 0, 0));
+  red.mask.assign(256, 0);
+  for (int i = 0; i < 3; ++i) three.AddImage(red);
+  const std::string path = directory_.filePath(QStringLiteral("three.cmp")).toStdString();
+  WriteIconSetFile(path, three);
+
+  auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, path});
+  window->show();
+  EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);  // merged: the later slots stay
+  EXPECT_EQ(window->State().ImageList1.ImageAt(0), red);
+  EXPECT_FALSE(window->State().Modified);
+  window->close();  // nothing to ask
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowTest, ADamagedFileOnTheCommandLineGivesTheErrorBoxAndTheWindowStillOpens) {
+  const QString path = directory_.filePath(QStringLiteral("damaged.cmp"));
+  WriteBytes(path, QByteArray("TPF1 damaged"));
+  ModalDialogDriver driver;
+  QString text;
+  driver.Expect<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    box->accept();
+  });
+  auto window =
+      std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, path.toStdString()});
+  window->show();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(text, QStringLiteral("不正なストリーム フォーマット."));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);
+  EXPECT_FALSE(window->State().Modified);
 }
 
 TEST_F(WindowTest, ImportFromAFileThroughTheRealHandlerChangesTheSelectedRow) {

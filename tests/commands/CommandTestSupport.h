@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -99,8 +100,9 @@ class ScratchDirectory {
  public:
   ScratchDirectory() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name =
-        std::string("tavmiro-commands-") + info->test_suite_name() + "-" + info->name();
+    std::string name = std::string("tavmiro-commands-") + info->test_suite_name() + "-" +
+                       info->name() + "-" +
+                       std::to_string(::getpid());  // two builds' tests may run at once
     for (char& c : name) {
       if (c == '/') c = '_';
     }

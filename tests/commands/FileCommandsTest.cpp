@@ -73,6 +73,25 @@ TEST_F(FileCommandsTest, OpenKeepsAttributesTheFileDoesNotMention) {
   EXPECT_EQ(state.ImageList1.ImageCount(), 87);
 }
 
+TEST_F(FileCommandsTest, OpenAtStartMergesLikeOpenButCountsAsSaved) {
+  const std::vector<Image> before = ImagesOf(state.ImageList1);
+  TImageList asRead;
+  OpenIconSetAtStart(state, desktop, IconSetFile(80, "start.cmp", &asRead));
+  ASSERT_EQ(state.ImageList1.ImageCount(), 87);
+  EXPECT_EQ(state.ImageList1.ImageAt(0), asRead.ImageAt(0));
+  EXPECT_EQ(state.ImageList1.ImageAt(86), before[86]);
+  EXPECT_FALSE(state.Modified);
+  EXPECT_EQ(desktop.calls, std::vector<std::string>{"RefreshSlotList"});
+
+  // A damaged file changes nothing; the error goes to the error box.
+  const std::string missing = scratch.File("missing.cmp");
+  const TImageList kept = state.ImageList1;
+  EXPECT_EQ(ErrorOf([&] { OpenIconSetAtStart(state, desktop, missing); }),
+            "ファイル " + missing + " は開けません");
+  ExpectSameSet(state.ImageList1, kept);
+  EXPECT_FALSE(state.Modified);
+}
+
 TEST_F(FileCommandsTest, ShortFileThenSaveWritesEverySlot) {
   Open(IconSetFile(80, "short.cmp"));
   const std::string saved = scratch.File("saved.cmp");
