@@ -5,6 +5,7 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "base/Text.h"
 
 namespace tavmiro {
 namespace {
@@ -67,7 +68,10 @@ std::optional<std::int32_t> TryParseInteger(std::string_view text) {
 
 std::int32_t ParseInteger(std::string_view text) {
   const std::optional<std::int32_t> value = TryParseInteger(text);
-  if (!value) throw EConvertError(messages::Format(messages::kNotAnInteger, {text}));
+  if (!value) {
+    throw EConvertError(
+        messages::Format(messages::kNotAnInteger, {QuoteForMessage(text, QuotedEncoding::kUtf8)}));
+  }
   return *value;
 }
 

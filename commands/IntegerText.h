@@ -14,7 +14,8 @@ namespace tavmiro {
 //     hex digits whose value must fit in 32 bits; it is taken as that 32-bit pattern, so
 //     "$FFFFFFFF" is -1;
 //   - nothing may follow, not even a blank.
-// Anything else raises EConvertError "'%s' は整数ではありません" with the whole text as given.
+// Anything else raises EConvertError "'%s' は整数ではありません" with the text as given (a long
+// text is quoted by its start only, see QuoteForMessage).
 std::int32_t ParseInteger(std::string_view text);
 
 }  // namespace tavmiro

@@ -311,11 +311,11 @@ void ApplyComponentName(TImageList& set, const std::string& name) {
   if (name == set.Name()) return;
   if (!name.empty() && !IsIdentifier(name)) {
     throw EComponentError(
-        messages::Format(messages::kInvalidComponentName, {DecodeForDisplay(name)}));
+        messages::Format(messages::kInvalidComponentName, {QuoteForMessage(name)}));
   }
   if (!SameTextAscii(name, set.Name()) && FindName(kWindowComponentNames, name)) {
     throw EComponentError(
-        messages::Format(messages::kDuplicateComponentName, {DecodeForDisplay(name)}));
+        messages::Format(messages::kDuplicateComponentName, {QuoteForMessage(name)}));
   }
   set.SetName(name);
 }
@@ -443,9 +443,9 @@ class RecordReader {
       ApplyEntry(name);
     } catch (const Error& error) {
       const std::string component =
-          set_.Name().empty() ? std::string(kClassName) : DecodeForDisplay(set_.Name());
+          set_.Name().empty() ? std::string(kClassName) : QuoteForMessage(set_.Name());
       RethrowWithMessage(messages::Format(
-          messages::kEntryWrapper, {component, ".", DecodeForDisplay(name), error.Message()}));
+          messages::kEntryWrapper, {component, ".", QuoteForMessage(name), error.Message()}));
     }
   }
 
@@ -503,7 +503,7 @@ class RecordReader {
     SkipPrefix();
     const std::string className = ShortString();
     ShortString();  // its component name
-    throw EReadError(messages::Format(messages::kClassNotFound, {DecodeForDisplay(className)}));
+    throw EReadError(messages::Format(messages::kClassNotFound, {QuoteForMessage(className)}));
   }
 
   StreamReader in_;

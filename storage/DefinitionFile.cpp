@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/Text.h"
 #include "storage/ComponentStream.h"
 #include "storage/File.h"
 
@@ -41,8 +42,10 @@ SlotCatalogue SplitCaptionLines(std::string_view text) {
   std::size_t position = 0;
   while (position < used.size()) {
     const std::size_t end = std::min(used.find_first_of("\r\n", position), used.size());
-    // A caption longer than the catalogue holds is cut, never refused.
-    lines.Append(used.substr(position, std::min(end - position, SlotCatalogue::kMaxCaptionBytes)));
+    // A caption longer than the catalogue holds is cut, never refused, and never inside a
+    // two-byte character.
+    const std::string_view line = used.substr(position, end - position);
+    lines.Append(line.substr(0, WholeCharacterLength(line, SlotCatalogue::kMaxCaptionBytes)));
     position = end;
     if (position < used.size() && used[position] == '\r') ++position;
     if (position < used.size() && used[position] == '\n') ++position;

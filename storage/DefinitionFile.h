@@ -20,7 +20,8 @@ bool DefinitionFileExists(const std::string& path);
 
 // The caption text's lines: CR LF, a lone CR or a lone LF ends a line (so LF CR gives an empty
 // line after it), a NUL byte ends the text, a line end at the very end adds no empty line. A line
-// longer than SlotCatalogue::kMaxCaptionBytes is cut to that length.
+// longer than SlotCatalogue::kMaxCaptionBytes is cut after its last whole character within that
+// length (WholeCharacterLength).
 SlotCatalogue SplitCaptionLines(std::string_view text);
 
 // Reads the record and the captions. The set and the captions change only when the whole file

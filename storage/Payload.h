@@ -9,6 +9,10 @@
 
 namespace tavmiro {
 
+// The most images a payload holds: its count is a signed 16-bit field, and the capacity above the
+// count must fit as well.
+inline constexpr int kMaxPayloadImages = 32766;
+
 // The set's images in the current layout ("IL" header, image strip, mask strip, 22 zero bytes).
 std::vector<std::uint8_t> WritePayload(const TImageList& set);
 

@@ -87,14 +87,22 @@ std::string ColourText(Colour colour) {
 
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
+    // C1 controls (U+0080 ... U+009F, C2 80 ... C2 9F) are escaped like C0 and DEL.
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    char escaped[8];
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
+    } else if (byte < 0x20 || byte == 0x7F) {
       std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else if (c1) {
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(text[++i]));
       out += escaped;
     } else {
       out += c;
@@ -113,6 +121,28 @@ std::string ErrorBoxText(const std::string& message) {
   // A character of more than one byte ends in a byte of 0x80 or above: far after ".".
   const auto last = static_cast<unsigned char>(message.back());
   return last > '.' ? message + "." : message;
+}
+
+std::string TerminalText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+    char escaped[8];
+    if (byte < 0x20 || byte == 0x7F) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    } else if (c1) {
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(utf8[++i]));
+      out += escaped;
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
 }
 
 TImageList ReadSetFile(const std::string& path) {
@@ -171,8 +201,9 @@ FileReport InspectFile(const std::string& path) {
   if (details.bitmap) DescribePayload(*details.bitmap, report);
   if (report.definitionFile) {
     const std::vector<std::uint8_t> text = file.ReadToEnd();
-    report.captions = SplitCaptionLines(
-        std::string_view(reinterpret_cast<const char*>(text.data()), text.size())).Captions();
+    report.captions =
+        SplitCaptionLines(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()))
+            .Captions();
   }
   return report;
 }
@@ -185,7 +216,9 @@ std::string FormatReport(const FileReport& report, bool json) {
     std::string json;
     std::string text;
   };
-  const auto text = [](std::string value) { return Field{"", JsonString(value), value}; };
+  const auto text = [](std::string value) {
+    return Field{"", JsonString(value), TerminalText(value)};
+  };
   const auto number = [](long long value) {
     return Field{"", std::to_string(value), std::to_string(value)};
   };
@@ -250,7 +283,8 @@ std::string FormatReport(const FileReport& report, bool json) {
   if (report.definitionFile) {
     out += "captions: " + std::to_string(report.captions.size()) + "\n";
     for (std::size_t i = 0; i < report.captions.size(); ++i) {
-      out += "  " + std::to_string(i) + ": " + DecodeForDisplay(report.captions[i]) + "\n";
+      out += "  " + std::to_string(i) + ": " + TerminalText(DecodeForDisplay(report.captions[i])) +
+             "\n";
     }
   }
   return out;

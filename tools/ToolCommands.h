@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "iconset/ImageList.h"
@@ -12,6 +13,10 @@ namespace tavmiro::tool {
 // The error text as the editor's error box shows it: a "." is added unless the last character
 // is "." or sorts before it.
 std::string ErrorBoxText(const std::string& message);
+
+// Text for a terminal: control characters (C0, DEL and C1) are shown as "\xNN" or "\u00NN", so
+// that no byte of a file can send an escape sequence to the user's terminal.
+std::string TerminalText(std::string_view utf8);
 
 // Reads an icon set file (or the record at the start of a definition file) into a new set.
 TImageList ReadSetFile(const std::string& path);
@@ -51,7 +56,8 @@ struct FileReport {
   std::vector<std::string> captions;  // code page 932, definition files only
 };
 FileReport InspectFile(const std::string& path);
-// Text for people, or JSON. Names and captions are decoded for display.
+// Text for people (control characters escaped, see TerminalText), or JSON. Names and captions are
+// decoded for display.
 std::string FormatReport(const FileReport& report, bool json);
 
 }  // namespace tavmiro::tool

@@ -10,6 +10,7 @@
 #include "base/Errors.h"
 #include "tools/ToolCommands.h"
 #ifdef TAVMIRO_TOOL_PNG
+#include "storage/Payload.h"
 #include "tools/SpriteSheet.h"
 #endif
 
@@ -20,6 +21,7 @@ using namespace tavmiro;
 int Run(int argc, char** argv) {
   CLI::App app{"Inspect, convert and edit Quenlar icon set files (.cmp) and definition files."};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "tavmiro-tool " TAVMIRO_VERSION, "print the version and exit");
 
   std::string out;
   CLI::App* newCommand = app.add_subcommand("new", "Write the built-in icon set (87 icons).");
@@ -54,24 +56,35 @@ int Run(int argc, char** argv) {
   replace->add_option("-o,--output", out, "write here instead of replacing FILE");
 
 #ifdef TAVMIRO_TOOL_PNG
+  // Cells a row and image counts: what an icon set can hold, so that no size product overflows.
+  const auto columnRange = CLI::Range(1, kMaxPayloadImages);
+  const auto countRange = CLI::Range(0, kMaxPayloadImages);
   int columns = 16;
   std::string png;
   CLI::App* exportCommand =
       app.add_subcommand("export", "Write every image as one PNG sprite sheet.");
   exportCommand->add_option("FILE", file, "icon set file")->required();
   exportCommand->add_option("OUT", png, "PNG file to write")->required();
-  exportCommand->add_option("--columns", columns, "cells per row (default 16)");
+  exportCommand->add_option("--columns", columns, "cells per row (default 16)")->check(columnRange);
 
   std::optional<int> sheetColumns;
   std::optional<int> count;
-  CLI::App* importSheet = app.add_subcommand(
-      "import-sheet", "Build a new icon set from the 16x16 cells of a PNG sprite sheet.");
+  std::optional<std::string> onto;
+  CLI::App* importSheet = app.add_subcommand("import-sheet",
+                                             "Build an icon set from the cells of a PNG sprite "
+                                             "sheet (cell size as exported, else 16x16).");
   importSheet->add_option("SHEET", png, "PNG file")->required();
   importSheet->add_option("OUT", out, "icon set file to write")->required();
-  importSheet->add_option("--columns", sheetColumns,
-                          "cells per row (default: as exported, else 16)");
-  importSheet->add_option("--count", count,
-                          "number of images (default: as exported, else every whole cell)");
+  importSheet
+      ->add_option("--columns", sheetColumns, "cells per row (default: as exported, else 16)")
+      ->check(columnRange);
+  importSheet
+      ->add_option("--count", count,
+                   "number of images (default: as exported, else every whole cell)")
+      ->check(countRange);
+  importSheet->add_option("--onto", onto,
+                          "replace the images of this icon set file cell by cell, keeping the "
+                          "rest of it, instead of building a new set");
 #endif
 
   CLI11_PARSE(app, argc, argv);
@@ -98,11 +111,11 @@ int Run(int argc, char** argv) {
     else if (*exportCommand) {
       tool::ExportSheet(file, png, columns);
     } else if (*importSheet) {
-      tool::ImportSheet(png, out, sheetColumns, count);
+      tool::ImportSheet(png, out, sheetColumns, count, onto);
     }
 #endif
   } catch (const Error& error) {
-    std::cerr << tool::ErrorBoxText(error.Message()) << "\n";
+    std::cerr << tool::TerminalText(tool::ErrorBoxText(error.Message())) << "\n";
     return 1;
   }
   return 0;

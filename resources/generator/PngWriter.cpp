@@ -1,37 +1,12 @@
 #include "resources/generator/PngWriter.h"
 
-#include <array>
+#include <zlib.h>
+
 #include <stdexcept>
 #include <string_view>
 
 namespace tavmiro::art {
 namespace {
-
-constexpr std::size_t kMaxStoredBlock = 65535;
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
-std::uint32_t Adler32(const std::vector<std::uint8_t>& data) {
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : data) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
-}
 
 void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8)
@@ -44,26 +19,20 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
   std::size_t typeStart = out.size();
   out.insert(out.end(), type.begin(), type.end());
   out.insert(out.end(), data.begin(), data.end());
-  PutBigEndian32(out, Crc32(out.data() + typeStart, out.size() - typeStart));
+  PutBigEndian32(out, static_cast<std::uint32_t>(crc32(0, out.data() + typeStart,
+                                                       static_cast<uInt>(out.size() - typeStart))));
 }
 
-// zlib stream of stored blocks: header 78 01, blocks of at most 65,535 bytes, Adler-32.
-std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
-  std::vector<std::uint8_t> out = {0x78, 0x01};
-  std::size_t offset = 0;
-  do {
-    std::size_t length = std::min(kMaxStoredBlock, raw.size() - offset);
-    bool last = offset + length == raw.size();
-    out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<std::uint8_t>(length));
-    out.push_back(static_cast<std::uint8_t>(length >> 8));
-    out.push_back(static_cast<std::uint8_t>(~length));
-    out.push_back(static_cast<std::uint8_t>(~length >> 8));
-    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(offset),
-               raw.begin() + static_cast<std::ptrdiff_t>(offset + length));
-    offset += length;
-  } while (offset < raw.size());
-  PutBigEndian32(out, Adler32(raw));
+// The rows as one zlib stream at the highest level. For a given zlib the bytes depend on nothing
+// but the pixels, so builds stay reproducible.
+std::vector<std::uint8_t> Compressed(const std::vector<std::uint8_t>& raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> out(size);
+  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("EncodePng: zlib could not compress the pixels");
+  }
+  out.resize(size);
   return out;
 }
 
@@ -88,7 +57,7 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<Rgb
 
   std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", StoredZlib(raw));
+  PutChunk(png, "IDAT", Compressed(raw));
   PutChunk(png, "IEND", {});
   return png;
 }

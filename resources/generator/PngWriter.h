@@ -1,6 +1,6 @@
 #pragma once
-// A minimal PNG encoder: 8-bit RGBA, no filtering, zlib "stored" (uncompressed) blocks.
-// Enough for small icons, and the output depends on nothing but the pixels.
+// A minimal PNG encoder: 8-bit RGBA, no filtering, the rows compressed by zlib at level 9.
+// Enough for small icons, and for a given zlib the output depends on nothing but the pixels.
 
 #include <cstdint>
 #include <vector>

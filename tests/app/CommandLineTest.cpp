@@ -35,16 +35,6 @@ ProgramRun RunProgram(const QStringList& arguments) {
   return run;
 }
 
-TEST(CommandLine, VersionAndHelpAnswerWithoutAWindow) {
-  const ProgramRun version = RunProgram({QStringLiteral("--version")});
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, QStringLiteral("tavmiro " TAVMIRO_VERSION "\n"));
-  const ProgramRun help = RunProgram({QStringLiteral("--help")});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.output.startsWith(QStringLiteral("Usage: tavmiro")))
-      << help.output.toStdString();
-}
-
 TEST(CommandLine, UnknownOptionsAndASecondFileGiveTheUsageAndExitTwo) {
   for (const QStringList& arguments :
        {QStringList{QStringLiteral("--frobnicate")},

@@ -54,5 +54,27 @@ TEST(ParseIntegerTest, RefusesAnythingElseNamingTheText) {
   }
 }
 
+TEST(ParseIntegerTest, MessageQuotesTheStartOfALongTextAndShowsNul) {
+  struct Case {
+    std::string text;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {std::string(1 << 20, '9') + "x", std::string(255, '9') + "…"},
+      {std::string("1\0"
+                   "2",
+                   3),
+       "1\\02"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseInteger(c.text);
+      ADD_FAILURE() << c.quoted << " was read";
+    } catch (const EConvertError& error) {
+      EXPECT_EQ(error.Message(), "'" + c.quoted + "' は整数ではありません");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavmiro

@@ -478,5 +478,47 @@ TEST(ComponentStreamReadTest, NamesFromTheFileAreDecodedForMessages) {
       Wrapped("ImageList1", "\\x83A", std::string(msg::kUnknownProperty)));
 }
 
+// An entry whose value is a long string (tag 12).
+std::string LongStringEntry(std::string_view entry, const std::string& value) {
+  const auto size = static_cast<std::uint32_t>(value.size());
+  return S(entry) +
+         Raw({12, static_cast<int>(size & 0xFF), static_cast<int>((size >> 8) & 0xFF),
+              static_cast<int>((size >> 16) & 0xFF), static_cast<int>(size >> 24)}) +
+         value;
+}
+
+TEST(ComponentStreamReadTest, MessagesQuoteAtMost255BytesOfAName) {
+  const std::string megabyte(1 << 20, 'a');
+  const std::string quoted = std::string(255, 'a') + "…";
+  TImageList set = SampleSet(0);
+  ExpectError<EComponentError>(
+      [&] { ReadInto(set, Head() + LongStringEntry("Name", "1" + megabyte) + kEnds); },
+      Wrapped("ImageList1", "Name",
+              msg::Format(msg::kInvalidComponentName, {"1" + std::string(254, 'a') + "…"})));
+  // A long name that is an identifier is taken; a later error quotes its start only.
+  set = SampleSet(0);
+  ExpectError<EReadError>(
+      [&] {
+        ReadInto(set, Head() + LongStringEntry("Name", megabyte) + S("Foo") + Raw({2, 1}) + kEnds);
+      },
+      Wrapped(quoted, "Foo", std::string(msg::kUnknownProperty)));
+  EXPECT_EQ(set.Name(), megabyte);
+}
+
+TEST(ComponentStreamReadTest, NulInANameShowsAsBackslashZero) {
+  const std::string nul(1, '\0');
+  TImageList set = SampleSet(0);
+  ExpectError<EComponentError>([&] { ReadInto(set, Head("a" + nul + "b") + kEnds); },
+                               msg::Format(msg::kInvalidComponentName, {"a\\0b"}));
+  ExpectError<EReadError>(
+      [&] {
+        ReadInto(set, Head() + S("Fo" + nul + "o") + Raw({2, 1}) + kEnds);
+      },
+      Wrapped("ImageList1", "Fo\\0o", std::string(msg::kUnknownProperty)));
+  ExpectError<EReadError>(
+      [&] { ReadInto(set, Head() + Raw({0}) + S("T" + nul + "X") + S("Button1") + kEnds); },
+      msg::Format(msg::kClassNotFound, {"T\\0X"}));
+}
+
 }  // namespace
 }  // namespace tavmiro

@@ -72,6 +72,34 @@ TEST(CaptionLinesTest, OverlongLineIsCutTo4095Bytes) {
   EXPECT_EQ(lines[1], "next");
 }
 
+TEST(CaptionLinesTest, OverlongLineIsCutAfterItsLastWholeCharacter) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::size_t kept;
+  };
+  const auto repeat = [](std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const Case cases[] = {
+      {"3,000 x 表 (95 5C)", repeat("\x95\x5C", 3000), 4094},
+      {"one byte, then 表", "x" + repeat("\x95\x5C", 3000), 4095},
+      {"亜 (88 9F), second byte in the lead range", repeat("\x88\x9F", 3000), 4094},
+      {"lead byte E0", repeat("\xE0\x40", 3000), 4094},
+      {"half-width katakana", std::string(5000, '\xB1'), 4095},
+      {"4,094 bytes, then 表", std::string(4094, 'x') + "\x95\x5C", 4094},
+      {"exactly 4,095 bytes", "x" + repeat("\x95\x5C", 2047), 4095},
+  };
+  for (const Case& c : cases) {
+    const auto lines = SplitCaptionLines(c.line + "\r\nnext").Captions();
+    ASSERT_EQ(lines.size(), 2u) << c.name;
+    EXPECT_EQ(lines[0], c.line.substr(0, c.kept)) << c.name;
+    EXPECT_EQ(lines[1], "next") << c.name;
+  }
+}
+
 TEST(DefinitionFileTest, PathIsBesideTheExecutable) {
   const fs::path executable = fs::read_symlink("/proc/self/exe");
   EXPECT_EQ(DefinitionFilePath(), (executable.parent_path() / "Quenlar.def").string());

@@ -25,6 +25,45 @@ sheet-roundtrip)
   "$tool" export z.cmp d.png
   cmp a.png d.png
   ;;
+sheet-onto)
+  # An unchanged sheet onto its own set gives the set's bytes back, whatever the columns.
+  "$tool" new x.cmp
+  for columns in 16 5 87; do
+    "$tool" export --columns "$columns" x.cmp a.png
+    "$tool" import-sheet a.png y.cmp --onto x.cmp
+    cmp x.cmp y.cmp
+  done
+  # The first ten cells only: the other 77 images of the set stay as they were.
+  "$tool" import-sheet --count 10 a.png z.cmp --onto x.cmp
+  cmp x.cmp z.cmp
+  ;;
+option-ranges)
+  "$tool" new x.cmp
+  for arguments in "export --columns 2147483647 x.cmp a.png" "export --columns 0 x.cmp a.png" \
+    "import-sheet --columns 32767 x.cmp y.cmp" "import-sheet --count -1 x.cmp y.cmp"; do
+    # shellcheck disable=SC2086
+    if "$tool" $arguments > out.txt 2> err.txt; then exit 1; fi
+    grep -q 'not in range' err.txt
+    test "$(wc -l < err.txt)" -le 3
+    test ! -e a.png
+    test ! -e y.cmp
+  done
+  ;;
+terminal-escapes)
+  # A caption and a component name holding ESC reach the terminal escaped.
+  "$tool" new x.cmp
+  { cat x.cmp; printf 'A\033[31mB\r\n'; } > Quenlar.def
+  "$tool" info Quenlar.def > info.txt
+  grep -q '^  0: A\\x1B\[31mB$' info.txt
+  if grep -q "$(printf '\033')" info.txt; then exit 1; fi
+  printf 'TPF0\012TImageList\003a\033b\000\000' > named.cmp
+  if "$tool" info named.cmp 2> err.txt; then exit 1; fi
+  printf "コンポーネント名に ''a\\\\x1Bb'' は使えません.\\n" > expected.txt
+  cmp err.txt expected.txt
+  ;;
+version)
+  test "$("$tool" --version)" = "tavmiro-tool $3"
+  ;;
 error-message)
   if "$tool" info missing.cmp 2> err.txt; then exit 1; fi
   printf 'ファイル %s/missing.cmp は開けません.\n' "$(pwd -P)" > expected.txt

@@ -9,8 +9,10 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "base/Text.h"
 #include "commands/EditorState.h"
 #include "storage/IconSetFile.h"
+#include "tools/MaskedPicture.h"
 
 namespace tavmiro::tool {
 namespace {
@@ -173,6 +175,95 @@ TEST_F(ToolTest, InfoOfASetWithoutImages) {
   EXPECT_NE(json.find("\"payloadLayout\": \"none\",\n  \"payloadBytes\": null,"), std::string::npos)
       << json;
   EXPECT_NE(json.find("\"captions\": null\n}"), std::string::npos) << json;
+}
+
+TEST_F(ToolTest, InfoTextShowsControlCharactersEscaped) {
+  WriteIconSetFile(Path("a.def"), Filled(1));
+  std::FILE* file = std::fopen(Path("a.def").c_str(), "ab");
+  std::fputs("A\x1B[31mB\x7F\tC\r\n", file);
+  std::fclose(file);
+  const FileReport report = InspectFile(Path("a.def"));
+  // As the tool's decoder does, control characters come out of decoding as they went in.
+  SetTextDecoder([](std::string_view bytes) { return std::string(bytes); });
+  const std::string text = FormatReport(report, false);
+  const std::string json = FormatReport(report, true);
+  SetTextDecoder(nullptr);
+  EXPECT_NE(text.find("  0: A\\x1B[31mB\\x7F\\x09C\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\x1B'), std::string::npos);
+  EXPECT_NE(json.find("\"A\\u001b[31mB\\u007f\\u0009C\""), std::string::npos) << json;
+}
+
+TEST(TerminalTextTest, EscapesC0DelAndC1ControlsOnly) {
+  struct Case {
+    std::string utf8;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain 新規作成", "plain 新規作成"},
+      {"\x1B[2J", "\\x1B[2J"},
+      {"a\nb\x7F", "a\\x0Ab\\x7F"},
+      {"\xC2\x9B"
+       "31m",
+       "\\u009B31m"},                            // C1 CSI
+      {"\xC2\xA0\xC3\xA9", "\xC2\xA0\xC3\xA9"},  // no-break space, é: not controls
+      {"end\xC2", "end\xC2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TerminalText(c.utf8), c.shown) << c.shown;
+}
+
+// A picture of the set's size whose pixel (x, y) has the given alpha and colour 0x102030.
+MaskedPicture AlphaPicture(int side, int alpha) {
+  return MaskFromAlpha(side, side, [alpha](int, int) {
+    return (static_cast<std::uint32_t>(alpha) << 24) | 0x102030u;
+  });
+}
+
+TEST(MaskedPictureTest, AlphaBelow128IsTransparent) {
+  for (const auto& [alpha, transparent] : std::initializer_list<std::pair<int, bool>>{
+           {0, true}, {127, true}, {128, false}, {255, false}}) {
+    TImageList set;
+    PutImage(set, 0, AlphaPicture(16, alpha));
+    ASSERT_EQ(set.ImageCount(), 1);
+    EXPECT_EQ(set.ImageAt(0).mask[5], transparent ? 1 : 0) << alpha;
+    EXPECT_EQ(set.ImageAt(0).pixels[5], transparent ? colours::kBlack : Rgb(0x10, 0x20, 0x30))
+        << alpha;
+  }
+}
+
+TEST_F(ToolTest, PutImageReplacesOrAppendsAndKeepsTheRestOfTheSet) {
+  TImageList set = Filled(3);
+  set.SetTag(7);
+  set.SetKeptPayloadHeader(PayloadHeaderState{40, 4, 0x10FF});
+  const TImageList before = set;
+
+  PutImage(set, 1, AlphaPicture(16, 255));
+  PutImage(set, 3, AlphaPicture(16, 0));
+  ASSERT_EQ(set.ImageCount(), 4);
+  EXPECT_EQ(set.ImageAt(0), before.ImageAt(0));
+  EXPECT_EQ(set.ImageAt(1).pixels[0], Rgb(0x10, 0x20, 0x30));
+  EXPECT_EQ(set.ImageAt(2), before.ImageAt(2));
+  EXPECT_EQ(TransparentCount(set.ImageAt(3)), 256);
+  EXPECT_EQ(set.Tag(), 7);
+  EXPECT_EQ(set.KeptPayloadHeader(), before.KeptPayloadHeader());
+
+  // Past the end, or smaller than the set's images: refused as ReplaceImage refuses, unchanged.
+  const TImageList four = set;
+  try {
+    PutImage(set, 5, AlphaPicture(16, 255));
+    ADD_FAILURE() << "an image two past the end was put";
+  } catch (const EInvalidOperation& error) {
+    EXPECT_EQ(error.Message(), msg::kReplaceImageFailed);
+  }
+  for (const int index : {1, 4}) {
+    try {
+      PutImage(set, index, AlphaPicture(15, 255));
+      ADD_FAILURE() << "a 15 x 15 picture was put at " << index;
+    } catch (const EInvalidOperation& error) {
+      EXPECT_EQ(error.Message(), msg::kInvalidImageSize);
+    }
+  }
+  EXPECT_EQ(set.ImageCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(set.ImageAt(i), four.ImageAt(i));
 }
 
 TEST(ErrorBoxTextTest, AddsAFullStopUnlessTheLastCharacterSortsAtOrBeforeIt) {
