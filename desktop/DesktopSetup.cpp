@@ -1,7 +1,12 @@
 #include "desktop/DesktopSetup.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QPalette>
+#include <QPointer>
 #include <QStringDecoder>
+#include <QTranslator>
+#include <cstdlib>
 #include <memory>
 
 #include "base/Text.h"
@@ -70,6 +75,45 @@ QFont UiFont() {
   font.setPixelSize(texts::kUiFontPixelSize);
   font.setStyleStrategy(QFont::PreferDefault);
   return font;
+}
+
+namespace {
+
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+}  // namespace
+
+bool WantsJapaneseQtTexts(std::string_view lcAll, std::string_view lcMessages,
+                          std::string_view lang) {
+  std::string_view locale;
+  for (const std::string_view setting : {lcAll, lcMessages, lang}) {
+    if (!setting.empty()) {
+      locale = setting;
+      break;
+    }
+  }
+  // Only the language part matters: "ja_JP.UTF-8", "ja_JP@modifier", "ja".
+  const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+  return language.empty() || language == "C" || language == "POSIX" || language == "ja";
+}
+
+QTranslator* InstallQtTranslations() {
+  static QPointer<QTranslator> installed;
+  if (installed) return installed;
+  auto* application = QCoreApplication::instance();
+  if (application == nullptr ||
+      !WantsJapaneseQtTexts(Environment("LC_ALL"), Environment("LC_MESSAGES"), Environment("LANG")))
+    return nullptr;
+  auto translator = std::make_unique<QTranslator>(application);
+  if (!translator->load(QStringLiteral("qtbase_ja"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(translator.get()))
+    return nullptr;
+  installed = translator.release();
+  return installed;
 }
 
 }  // namespace tavmiro

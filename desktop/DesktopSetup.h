@@ -1,10 +1,13 @@
 #pragma once
 // What the window installs in the core at start: the code page 932 decoder for display, the
-// desktop's colours as the system colours, and the UI font's substitute.
+// desktop's colours as the system colours, and the UI font's substitute; and Qt's own texts in
+// Japanese for its dialogs.
 
 #include <QFont>
+#include <string_view>
 
 class QPalette;
+class QTranslator;
 
 namespace tavmiro {
 
@@ -18,5 +21,19 @@ void InstallSystemColours(const QPalette& palette);
 // Maps "ＭＳ Ｐゴシック" to the metric-compatible Japanese gothic font and returns the UI font
 // (12-pixel character height).
 QFont UiFont();
+
+// True when the user's locale for messages asks for Japanese or for nothing in particular: the
+// first of LC_ALL, LC_MESSAGES and LANG that is set and not empty decides; "C", "POSIX" (with or
+// without a codeset such as ".UTF-8") and no setting at all count as unset. An unset variable is
+// passed as an empty string.
+bool WantsJapaneseQtTexts(std::string_view lcAll, std::string_view lcMessages,
+                          std::string_view lang);
+
+// Qt's own texts (file and colour dialogs, standard buttons) in Japanese: for a Japanese or unset
+// locale, loads qtbase_ja.qm from Qt's translations folder and installs it in the application.
+// The program's own texts are not translated and stay as they are. Returns the installed
+// translator (a child of the application; the same one on later calls), or nullptr when the
+// locale asks for another language or the file is missing. Needs the application object.
+QTranslator* InstallQtTranslations();
 
 }  // namespace tavmiro

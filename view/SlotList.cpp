@@ -1,15 +1,19 @@
 #include "view/SlotList.h"
 
-#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
+#include <QToolTip>
+#include <QTransform>
 #include <QUrl>
-#include <cmath>
 
 #include "base/Text.h"
 #include "desktop/ImageConversion.h"
@@ -22,16 +26,22 @@ QString Decode(std::string_view caption) {
   return QString::fromStdString(DecodeForDisplay(caption));
 }
 
-// The icon scaled by a whole factor without smoothing, so it stays crisp on high-DPI screens; it
-// covers its natural size in logical pixels when the screen's ratio is a whole number.
-QImage CrispIcon(const Bitmap& cell, qreal devicePixelRatio) {
-  const QImage image = ImageFromBitmap(cell);
-  const int factor = std::max(1, static_cast<int>(std::floor(devicePixelRatio)));
-  if (factor == 1 && devicePixelRatio == 1.0) return image;
-  QImage scaled =
-      image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  scaled.setDevicePixelRatio(devicePixelRatio);
-  return scaled;
+// Draws an icon over its natural size in logical pixels, scaled to the device pixels that area
+// covers without smoothing, so its pixels stay sharp-edged on high-density screens: a whole
+// factor repeats each pixel, any other factor picks the nearest pixel for each device pixel. The
+// area is snapped to whole device pixels first; between them the painter would blend neighbours.
+void DrawCrispIcon(QPainter& painter, const QPoint& position, const QImage& icon) {
+  const QTransform toDevice = painter.deviceTransform();
+  const QRectF area = toDevice.mapRect(QRectF(position, icon.size()));
+  const QRect devicePixels(QPoint(qRound(area.left()), qRound(area.top())),
+                           QPoint(qRound(area.right()) - 1, qRound(area.bottom()) - 1));
+  if (devicePixels.isEmpty()) return;
+  const QImage scaled =
+      devicePixels.size() == icon.size()
+          ? icon
+          : icon.scaled(devicePixels.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(toDevice.inverted().mapRect(QRectF(devicePixels)), scaled);
 }
 
 }  // namespace
@@ -50,7 +60,8 @@ int SlotListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant SlotListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= decoded_.size()) return {};
-  if (role == Qt::DisplayRole) return decoded_.at(index.row());
+  // The whole caption is also the tooltip; the row shows it only when the caption was cut.
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return decoded_.at(index.row());
   return {};
 }
 
@@ -92,8 +103,7 @@ void SlotListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     cell.SetFillColour(fill);
     cell.FillRect(Rect{0, 0, cell.Width(), cell.Height()});
     icons.DrawImage(cell, 0, 0, row);
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawImage(QPoint(rect.left(), rect.top() + kIconTop), CrispIcon(cell, ratio));
+    DrawCrispIcon(*painter, QPoint(rect.left(), rect.top() + kIconTop), ImageFromBitmap(cell));
   }
 
   // The caption on an opaque background of the fill colour.
@@ -105,19 +115,37 @@ void SlotListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                        std::max(0, rect.width() - kTextLeft),
                        std::max(0, rect.height() - kTextTop));
   painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    index.data(Qt::DisplayRole).toString());
+                    ShownCaption(option, index));
 
+  // The keyboard focus is a dotted outline in the text colour, nothing more: a row that only has
+  // the focus (the list's current row before anything is chosen) must not look selected.
   if (option.state.testFlag(QStyle::State_HasFocus)) {
-    QStyleOptionFocusRect focus;
-    focus.QStyleOption::operator=(option);
-    focus.rect = rect;
-    focus.state |= QStyle::State_KeyboardFocusChange;
-    focus.backgroundColor = ToQColor(fill);
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    QPen outline(ToQColor(text), 0);  // one device pixel at every scale
+    outline.setDashPattern({1.0, 1.0});
+    painter->setPen(outline);
+    painter->setBrush(Qt::NoBrush);
+    painter->setBackgroundMode(Qt::TransparentMode);
+    painter->drawRect(QRectF(rect).adjusted(0, 0, -1, -1));
   }
   painter->restore();
+}
+
+QString SlotListDelegate::ShownCaption(const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
+  const int room = std::max(0, option.rect.width() - kTextLeft);
+  return QFontMetrics(option.font)
+      .elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, room);
+}
+
+bool SlotListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+  if (event == nullptr || event->type() != QEvent::ToolTip || !index.isValid())
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  if (ShownCaption(option, index) == index.data(Qt::DisplayRole).toString()) {
+    QToolTip::hideText();  // the row shows the whole caption already
+    return true;
+  }
+  return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QSize SlotListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -179,13 +207,26 @@ QRect SlotList::RowRect(int row) const {
   return visualRect(model_->index(row, 0));
 }
 
-// Opening the context menu leaves the selection alone: the right button selects nothing.
+// The right button chooses the row the context menu will act on: the row under the pointer is
+// selected on the press, before the menu opens. Below the last row the selection stays.
 void SlotList::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) SelectSlot(index.row());
     event->accept();
     return;
   }
   QListView::mousePressEvent(event);
+}
+
+// Ctrl+C belongs to the window (it copies the icon): the list's own copy would put the caption
+// text on the clipboard instead, so the key goes on to the window.
+void SlotList::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    event->ignore();
+    return;
+  }
+  QListView::keyPressEvent(event);
 }
 
 void SlotList::mouseReleaseEvent(QMouseEvent* event) {

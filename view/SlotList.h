@@ -33,7 +33,7 @@ class SlotListModel : public QAbstractListModel {
 };
 
 // ListBox1DrawItem: fill, icon through its mask at (left, top + 2), caption at (left + 20, top +
-// 4).
+// 4), and a dotted outline round the row that has the keyboard focus.
 class SlotListDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
@@ -46,6 +46,13 @@ class SlotListDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // A caption too long for the row shows whole as its tooltip; a caption that fits has none.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+
+  // The caption as the row draws it: cut to the room right of the icon and ended with "…" when
+  // it does not fit.
+  QString ShownCaption(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
   Colour BackgroundColour() const { return background_; }
   void SetBackgroundColour(Colour colour) { background_ = colour; }
@@ -77,6 +84,7 @@ class SlotList : public QListView {
   void imageDropped(int row, const QImage& image);
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,0 +1,115 @@
+#include "desktop/DesktopSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTranslator>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace tavmiro {
+namespace {
+
+// ---- Which locales get Qt's texts in Japanese
+
+struct LocaleCase {
+  const char* name;
+  const char* lcAll;
+  const char* lcMessages;
+  const char* lang;
+  bool japanese;
+};
+void PrintTo(const LocaleCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class LocaleTest : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(LocaleTest, JapaneseOrUnsetLocalesGetJapaneseQtTexts) {
+  const LocaleCase& row = GetParam();
+  EXPECT_EQ(WantsJapaneseQtTexts(row.lcAll, row.lcMessages, row.lang), row.japanese);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LocaleTest,
+    ::testing::Values(LocaleCase{"NothingSet", "", "", "", true},
+                      LocaleCase{"LangJapanese", "", "", "ja_JP.UTF-8", true},
+                      LocaleCase{"LangJapaneseWithoutCountry", "", "", "ja", true},
+                      LocaleCase{"LangJapaneseEucWithModifier", "", "", "ja_JP.eucJP@cjknarrow",
+                                 true},
+                      LocaleCase{"LangC", "", "", "C", true},
+                      LocaleCase{"LangCUtf8", "", "", "C.UTF-8", true},
+                      LocaleCase{"LangPosix", "", "", "POSIX", true},
+                      LocaleCase{"LangEnglish", "", "", "en_US.UTF-8", false},
+                      LocaleCase{"LangGerman", "", "", "de_DE", false},
+                      LocaleCase{"LangJavanese", "", "", "jv_ID", false},
+                      LocaleCase{"MessagesOverLang", "", "en_GB.UTF-8", "ja_JP.UTF-8", false},
+                      LocaleCase{"MessagesJapaneseOverLang", "", "ja_JP.UTF-8", "fr_FR", true},
+                      LocaleCase{"MessagesCOverLang", "", "C", "fr_FR", true},
+                      LocaleCase{"AllOverMessages", "ja_JP.UTF-8", "en_US.UTF-8", "en_US", true},
+                      LocaleCase{"AllEnglishOverJapanese", "en_US.UTF-8", "ja_JP", "ja_JP", false},
+                      LocaleCase{"AllPosixOverEnglish", "POSIX", "en_US", "en_US", true}),
+    [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+
+// ---- Loading Qt's Japanese texts
+
+// Sets an environment variable for the length of a test and puts the old value back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value == nullptr)
+      unsetenv(name);
+    else
+      setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+QString CancelButtonText() {
+  QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+  return buttons.button(QDialogButtonBox::Cancel)->text();
+}
+
+TEST(QtTranslations, AJapaneseOrUnsetLocaleGetsQtsOwnButtonsInJapanese) {
+  ScopedEnvironment all("LC_ALL", nullptr);
+  ScopedEnvironment messages("LC_MESSAGES", nullptr);
+  const QString untranslatedCancel = CancelButtonText();
+  {
+    ScopedEnvironment lang("LANG", "en_US.UTF-8");
+    EXPECT_EQ(InstallQtTranslations(), nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    EXPECT_EQ(CancelButtonText(), untranslatedCancel);
+  }
+
+  ScopedEnvironment lang("LANG", nullptr);
+  QTranslator* translator = InstallQtTranslations();
+  ASSERT_NE(translator, nullptr) << "qtbase_ja.qm is missing: scripts/setup installs it";
+  EXPECT_EQ(InstallQtTranslations(), translator);  // once per application
+  const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+  const QString cancel = CancelButtonText();
+  // Taken out again so that the other tests meet Qt's untranslated texts.
+  QCoreApplication::removeTranslator(translator);
+
+  EXPECT_EQ(yes, QStringLiteral("はい(&Y)"));
+  EXPECT_EQ(cancel, QStringLiteral("キャンセル"));
+  EXPECT_EQ(CancelButtonText(), untranslatedCancel);
+}
+
+}  // namespace
+}  // namespace tavmiro
