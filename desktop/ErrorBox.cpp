@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "base/Errors.h"
+#include "desktop/DesktopSetup.h"
 #include "desktop/WindowTexts.h"
 
 namespace tavmiro {
@@ -28,6 +29,7 @@ std::string ErrorBoxText(std::string_view message) {
 }
 
 void ShowErrorBox(QWidget* parent, std::string_view message) {
+  InstallQtTranslations();
   // Before the window is shown (an error at start-up) the box is centred on the screen, not on
   // the hidden window's corner.
   if (parent != nullptr && !parent->isVisible()) parent = nullptr;

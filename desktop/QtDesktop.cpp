@@ -13,6 +13,7 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "desktop/DesktopSetup.h"
 #include "desktop/ImageConversion.h"
 #include "desktop/InputBox.h"
 #include "desktop/WindowTexts.h"
@@ -86,6 +87,7 @@ QtDesktop::QtDesktop(QWidget* parent, SlotListAccess slotList)
 QtDesktop::~QtDesktop() = default;
 
 std::optional<std::string> QtDesktop::RunIconSetDialog(bool save) {
+  InstallQtTranslations();
   QFileDialog dialog(parent_);
   dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -112,6 +114,7 @@ std::optional<std::string> QtDesktop::ChooseIconSetToSave() {
 }
 
 std::optional<std::string> QtDesktop::ChoosePictureFile() {
+  InstallQtTranslations();
   QFileDialog dialog(parent_);
   dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -135,6 +138,7 @@ std::optional<std::string> QtDesktop::ChoosePictureFile() {
 
 std::optional<std::string> QtDesktop::InputQuery(std::string_view caption, std::string_view prompt,
                                                  std::string_view text) {
+  InstallQtTranslations();
   const std::optional<QString> answer =
       tavmiro::InputQuery(parent_, FromUtf8(caption), FromUtf8(prompt), FromUtf8(text));
   if (!answer) return std::nullopt;
@@ -142,6 +146,7 @@ std::optional<std::string> QtDesktop::InputQuery(std::string_view caption, std::
 }
 
 SaveAnswer QtDesktop::ConfirmSave() {
+  InstallQtTranslations();
   QMessageBox box(QMessageBox::Question, FromUtf8(texts::kConfirmCaption),
                   FromUtf8(texts::kConfirmSaveText), QMessageBox::NoButton, parent_);
   box.setObjectName(QStringLiteral("ConfirmSaveBox"));

@@ -3,12 +3,14 @@
 #include <QColorDialog>
 #include <QWidget>
 
+#include "desktop/DesktopSetup.h"
 #include "desktop/ImageConversion.h"
 #include "view/SlotList.h"
 
 namespace tavmiro {
 
 std::optional<QColor> ColourDialog::Choose() {
+  InstallQtTranslations();
   setCurrentColor(lastConfirmed_);
   if (exec() != QDialog::Accepted) return std::nullopt;
   lastConfirmed_ = selectedColor();

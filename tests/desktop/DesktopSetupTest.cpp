@@ -103,8 +103,9 @@ TEST(QtTranslations, AJapaneseOrUnsetLocaleGetsQtsOwnButtonsInJapanese) {
   EXPECT_EQ(InstallQtTranslations(), translator);  // once per application
   const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
   const QString cancel = CancelButtonText();
-  // Taken out again so that the other tests meet Qt's untranslated texts.
+  // Taken out again (and deleted, so that the next call installs a new one).
   QCoreApplication::removeTranslator(translator);
+  delete translator;
 
   EXPECT_EQ(yes, QStringLiteral("はい(&Y)"));
   EXPECT_EQ(cancel, QStringLiteral("キャンセル"));

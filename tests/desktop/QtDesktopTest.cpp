@@ -14,8 +14,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "base/Errors.h"
+#include "desktop/DesktopSetup.h"
 #include "desktop/ImageConversion.h"
 #include "desktop/InputBox.h"
 #include "tests/desktop/ModalDialogDriver.h"
@@ -123,6 +125,32 @@ TEST(QtDesktopSavePrompt, AsksWithYesAsDefaultAndNoOnEscape) {
   EXPECT_EQ(desktop.ConfirmSave(), SaveAnswer::Cancel);
   driver.Expect<QMessageBox>([](QMessageBox* box) { box->close(); });
   EXPECT_EQ(desktop.ConfirmSave(), SaveAnswer::Cancel);
+}
+
+TEST(QtDesktopFileDialogs, QtsOwnButtonsSpeakJapaneseWhenTheLocaleDoesOrIsUnset) {
+  const auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string_view(value == nullptr ? "" : value);
+  };
+  const bool japanese =
+      WantsJapaneseQtTexts(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+  QtDesktop desktop = MakeDesktop();
+  testing::ModalDialogDriver driver;
+  QStringList buttons;
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      buttons << button->text();
+    }
+    dialog->reject();
+  });
+  EXPECT_EQ(desktop.ChooseIconSetToOpen(), std::nullopt);
+  // The other tests meet Qt's untranslated texts.
+  if (QTranslator* translator = InstallQtTranslations()) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
+  EXPECT_EQ(buttons.contains(QStringLiteral("キャンセル")), japanese)
+      << buttons.join(u' ').toStdString();
 }
 
 TEST(QtDesktopFileDialogs, IconSetDialogsFilterCmpAndAddTheExtension) {
