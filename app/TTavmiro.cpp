@@ -21,6 +21,7 @@
 #include "commands/Commands.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/ImageConversion.h"
+#include "desktop/QtText.h"
 #include "desktop/WindowFrame.h"
 #include "desktop/WindowTexts.h"
 #include "storage/DefinitionFile.h"
@@ -29,10 +30,6 @@
 
 namespace tavmiro {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A 5-pixel separator between tool bar buttons.
 class ToolBarSeparator : public QWidget {

@@ -58,6 +58,10 @@ inline constexpr std::string_view kUnsupportedClipboardData = "未対応のク�
 // Numbers
 inline constexpr std::string_view kNotAnInteger = "'%s' は整数ではありません";
 
+// The text of an error as the error box shows it (the window's and the tool's): a "." is added
+// unless the message is empty or its last character is "." or sorts before it. UTF-8 in and out.
+std::string ErrorBoxText(std::string_view message);
+
 // Fills the "%s" and "%d" placeholders of a message, in order, with the given texts.
 // "%%" stands for a single "%". Missing arguments leave the placeholder empty.
 std::string Format(std::string_view format, std::initializer_list<std::string_view> args);

@@ -22,8 +22,8 @@ constexpr Point kBottomLeft{0, 15};
 // A point outside the 16 x 16 image: no pixel becomes transparent.
 constexpr Point kNowhere{16, 16};
 
-// WorkBitmap and BlankBitmap as the window has them from start-up: both 16 x 16 white, image 0
-// of the button pictures (fully transparent) drawn into BlankBitmap.
+}  // namespace
+
 void CreateScratchBitmaps(EditorState& state) {
   state.WorkBitmap = Bitmap();
   state.WorkBitmap.SetWidth(kScratchSide);
@@ -33,6 +33,8 @@ void CreateScratchBitmaps(EditorState& state) {
   state.BlankBitmap.SetHeight(kScratchSide);
   state.ImageList2.CopyImageToBitmap(0, state.BlankBitmap);
 }
+
+namespace {
 
 void ReleaseScratchBitmaps(EditorState& state) {
   state.BlankBitmap = Bitmap();

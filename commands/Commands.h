@@ -17,6 +17,10 @@ inline constexpr std::string_view kPositionPrompt = "ピクセル位置(X,Y)";
 inline constexpr std::string_view kPositionDefault = "1,1";
 }  // namespace prompts
 
+// WorkBitmap and BlankBitmap as the window has them from start-up: both 16 x 16 white, image 0
+// of the button pictures (fully transparent) drawn into BlankBitmap.
+void CreateScratchBitmaps(EditorState& state);
+
 // Start-up (FormCreate): WorkBitmap and BlankBitmap, image 0 of ImageList2 into BlankBitmap, the
 // definition file at definitionFilePath if it exists, Modified false. An error of the definition
 // file propagates (Modified is then left as it was: false from construction).

@@ -4,27 +4,20 @@
 #include <QLibraryInfo>
 #include <QPalette>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTranslator>
 #include <cstdlib>
 #include <memory>
 
 #include "base/Text.h"
 #include "desktop/ImageConversion.h"
+#include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
 #include "graphics/Colour.h"
 
 namespace tavmiro {
 
 void InstallTextDecoder() {
-  // One decoder, reused; the bytes are code page 932 (not glibc's SHIFT_JIS table).
-  auto decoder = std::make_shared<QStringDecoder>("windows-31j");
-  SetTextDecoder([decoder](std::string_view bytes) {
-    const QString text =
-        decoder->decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    decoder->resetState();
-    return text.toStdString();
-  });
+  SetTextDecoder(CodePage932Decoder());
 }
 
 void InstallSystemColours(const QPalette& palette) {

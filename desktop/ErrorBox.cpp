@@ -5,36 +5,19 @@
 #include <exception>
 
 #include "base/Errors.h"
+#include "base/Messages.h"
 #include "desktop/DesktopSetup.h"
+#include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
 
 namespace tavmiro {
-namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
-std::string ErrorBoxText(std::string_view message) {
-  std::string text(message);
-  if (text.empty()) return text;
-  // Compare whole characters: a Japanese message ends in a character far above ".".
-  const QString decoded = FromUtf8(text);
-  const QChar last = decoded.back();
-  const char32_t lastCodePoint = last.isLowSurrogate() ? 0x10000 : last.unicode();
-  if (lastCodePoint > U'.') text += '.';
-  return text;
-}
-
 void ShowErrorBox(QWidget* parent, std::string_view message) {
   InstallQtTranslations();
   // Before the window is shown (an error at start-up) the box is centred on the screen, not on
   // the hidden window's corner.
   if (parent != nullptr && !parent->isVisible()) parent = nullptr;
   QMessageBox box(QMessageBox::Critical, FromUtf8(texts::kApplicationTitle),
-                  FromUtf8(ErrorBoxText(message)), QMessageBox::Ok, parent);
+                  FromUtf8(messages::ErrorBoxText(message)), QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
 }

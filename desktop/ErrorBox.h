@@ -10,11 +10,8 @@ class QWidget;
 
 namespace tavmiro {
 
-// The message as the error box shows it: a "." is added unless the text is empty or its last
-// character is "." or sorts before it.
-std::string ErrorBoxText(std::string_view message);
-
-// A modal box captioned with the application title, with the critical icon and an OK button.
+// A modal box captioned with the application title, with the critical icon and an OK button, and
+// the message with its "." (messages::ErrorBoxText).
 void ShowErrorBox(QWidget* parent, std::string_view message);
 
 // Runs one event handler. A tavmiro::Error (or any other standard exception) that escapes it is

@@ -16,15 +16,12 @@
 #include "desktop/DesktopSetup.h"
 #include "desktop/ImageConversion.h"
 #include "desktop/InputBox.h"
+#include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
 #include "storage/PictureFile.h"
 
 namespace tavmiro {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // "Description (*.ext)" as Qt writes a filter; a description that already ends with its pattern
 // in brackets is taken as it stands.

@@ -31,7 +31,6 @@ class Bitmap {
   void SetHeight(int height) { SetSize(width_, height); }
 
   // The colour FillRect uses: white unless changed. System colours are resolved when filling.
-  Colour FillColour() const { return fillColour_; }
   void SetFillColour(Colour colour) { fillColour_ = colour; }
   // Fills the rectangle, clipped to the bitmap.
   void FillRect(const Rect& rect);

@@ -1,5 +1,7 @@
 #include "tools/SpriteSheet.h"
 
+#include "desktop/QtText.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringDecoder>
@@ -110,10 +112,6 @@ TImageList NewSet(const CellSize& cell) {
   return set;
 }
 
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 void ExportSheet(const std::string& file, const std::string& png, int columns) {
@@ -176,16 +174,6 @@ void ImportSheet(const std::string& png, const std::string& out, std::optional<i
              }));
   }
   WriteIconSetFile(out, set);
-}
-
-TextDecoder CodePage932Decoder() {
-  auto decoder = std::make_shared<QStringDecoder>("windows-31j");
-  return [decoder](std::string_view bytes) {
-    const QString text =
-        (*decoder)(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    decoder->resetState();
-    return text.toStdString();
-  };
 }
 
 }  // namespace tavmiro::tool

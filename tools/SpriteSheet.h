@@ -1,6 +1,5 @@
 #pragma once
-// PNG sprite sheets of an icon set (Qt's image reader and writer; no display needed), and the
-// code page 932 decoder that the tool installs for messages and captions.
+// PNG sprite sheets of an icon set (Qt's image reader and writer; no display needed).
 
 #include <optional>
 #include <string>
@@ -23,8 +22,5 @@ void ExportSheet(const std::string& file, const std::string& png, int columns);
 // kept), so an unchanged sheet gives its bytes back. The result is written to OUT.
 void ImportSheet(const std::string& png, const std::string& out, std::optional<int> columns,
                  std::optional<int> count, const std::optional<std::string>& onto);
-
-// Code page 932 -> UTF-8 through Qt's "windows-31j" codec.
-TextDecoder CodePage932Decoder();
 
 }  // namespace tavmiro::tool

@@ -116,13 +116,6 @@ constexpr const char* kImageTypes[] = {"itImage", "itMask"};
 
 }  // namespace
 
-std::string ErrorBoxText(const std::string& message) {
-  if (message.empty()) return message;
-  // A character of more than one byte ends in a byte of 0x80 or above: far after ".".
-  const auto last = static_cast<unsigned char>(message.back());
-  return last > '.' ? message + "." : message;
-}
-
 std::string TerminalText(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
@@ -181,7 +174,7 @@ void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
                  const TransparencyChoice& choice, const std::string& out) {
   EditorState state;
   state.ImageList1 = ReadSetFile(file);
-  FormCreate(state, std::string());  // the scratch bitmaps; no definition file
+  CreateScratchBitmaps(state);
   ChooseTransparencyMode(state, choice.mode);
   ScriptedDesktop desktop;
   desktop.slot = slot;

@@ -10,10 +10,6 @@
 
 namespace tavmiro::tool {
 
-// The error text as the editor's error box shows it: a "." is added unless the last character
-// is "." or sorts before it.
-std::string ErrorBoxText(const std::string& message);
-
 // Text for a terminal: control characters (C0, DEL and C1) are shown as "\xNN" or "\u00NN", so
 // that no byte of a file can send an escape sequence to the user's terminal.
 std::string TerminalText(std::string_view utf8);

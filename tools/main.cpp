@@ -8,8 +8,10 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "base/Messages.h"
 #include "tools/ToolCommands.h"
 #ifdef TAVMIRO_TOOL_PNG
+#include "desktop/QtText.h"
 #include "storage/Payload.h"
 #include "tools/SpriteSheet.h"
 #endif
@@ -91,7 +93,7 @@ int Run(int argc, char** argv) {
 
   try {
 #ifdef TAVMIRO_TOOL_PNG
-    SetTextDecoder(tool::CodePage932Decoder());
+    SetTextDecoder(CodePage932Decoder());
 #endif
     if (*newCommand) {
       tool::WriteBuiltInSet(out);
@@ -115,7 +117,7 @@ int Run(int argc, char** argv) {
     }
 #endif
   } catch (const Error& error) {
-    std::cerr << tool::TerminalText(tool::ErrorBoxText(error.Message())) << "\n";
+    std::cerr << tool::TerminalText(messages::ErrorBoxText(error.Message())) << "\n";
     return 1;
   }
   return 0;

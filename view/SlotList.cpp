@@ -247,21 +247,25 @@ void SlotList::mouseMoveEvent(QMouseEvent* event) {
 
 // --- drops: a file or an image dropped on a row goes into that row's slot
 
+namespace {
+
+// The local file a drop carries, if any (the first of its addresses).
+bool HasLocalFile(const QMimeData* data) {
+  return data->hasUrls() && !data->urls().isEmpty() && data->urls().constFirst().isLocalFile();
+}
+
+}  // namespace
+
 int SlotList::RowForDrop(const QPoint& position, const QMimeData* data) const {
   if (data == nullptr) return -1;
-  const bool hasFile =
-      data->hasUrls() && !data->urls().isEmpty() && data->urls().constFirst().isLocalFile();
-  if (!hasFile && !data->hasImage()) return -1;
+  if (!HasLocalFile(data) && !data->hasImage()) return -1;
   const QModelIndex index = indexAt(position);
   return index.isValid() ? index.row() : -1;
 }
 
 void SlotList::dragEnterEvent(QDragEnterEvent* event) {
   const QMimeData* data = event->mimeData();
-  const bool usable =
-      data != nullptr &&
-      ((data->hasUrls() && !data->urls().isEmpty() && data->urls().constFirst().isLocalFile()) ||
-       data->hasImage());
+  const bool usable = data != nullptr && (HasLocalFile(data) || data->hasImage());
   if (usable) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
@@ -289,7 +293,7 @@ void SlotList::dropEvent(QDropEvent* event) {
   event->setDropAction(Qt::CopyAction);
   event->accept();
   // A file wins over image data: a file manager may offer both for a bitmap file.
-  if (data->hasUrls() && !data->urls().isEmpty() && data->urls().constFirst().isLocalFile()) {
+  if (HasLocalFile(data)) {
     emit fileDropped(row, data->urls().constFirst().toLocalFile());
   } else {
     emit imageDropped(row, qvariant_cast<QImage>(data->imageData()));

@@ -18,7 +18,6 @@ class ColourDialog : public QColorDialog {
   explicit ColourDialog(QWidget* parent = nullptr) : QColorDialog(Qt::black, parent) {}
   // The confirmed colour, or nothing when cancelled.
   std::optional<QColor> Choose();
-  QColor LastConfirmed() const { return lastConfirmed_; }
 
  private:
   QColor lastConfirmed_ = Qt::black;

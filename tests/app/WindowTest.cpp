@@ -41,7 +41,7 @@ using testing::ModalDialogDriver;
 class WindowTest : public ::testing::Test {
  protected:
   std::unique_ptr<TTavmiro> Open() {
-    auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false});
+    auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, {}});
     window->show();
     return window;
   }

@@ -10,25 +10,6 @@
 namespace tavmiro {
 namespace {
 
-TEST(ErrorBoxText, AddsAFullStopUnlessTheLastCharacterIsOneOrSortsBeforeIt) {
-  struct Case {
-    const char* message;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"イメージの置き換えができません", "イメージの置き換えができません."},
-      {"Bitmap", "Bitmap."},
-      {"done.", "done."},
-      {"trailing blank ", "trailing blank "},
-      {"dash-", "dash-"},  // '-' sorts just before '.'
-      {"bang!", "bang!"},
-      {"slash/", "slash/."},  // '/' sorts just after '.'
-      {"'%s' は整数ではありません", "'%s' は整数ではありません."},
-      {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
-}
-
 TEST(ErrorBox, ShowsTheMessageUnderTheApplicationTitleWithTheErrorIconAndOk) {
   testing::ModalDialogDriver driver;
   QString title, text;

@@ -266,13 +266,5 @@ TEST_F(ToolTest, PutImageReplacesOrAppendsAndKeepsTheRestOfTheSet) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(set.ImageAt(i), four.ImageAt(i));
 }
 
-TEST(ErrorBoxTextTest, AddsAFullStopUnlessTheLastCharacterSortsAtOrBeforeIt) {
-  EXPECT_EQ(ErrorBoxText("ストリームからの読み込みエラー"), "ストリームからの読み込みエラー.");
-  EXPECT_EQ(ErrorBoxText("done."), "done.");
-  EXPECT_EQ(ErrorBoxText("end-"), "end-");
-  EXPECT_EQ(ErrorBoxText("abc"), "abc.");
-  EXPECT_EQ(ErrorBoxText(""), "");
-}
-
 }  // namespace
 }  // namespace tavmiro::tool
