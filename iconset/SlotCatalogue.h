@@ -34,7 +34,7 @@ class SlotCatalogue {
   friend bool operator==(const SlotCatalogue&, const SlotCatalogue&) = default;
 
  private:
-  std::string bytes_;               // every caption, one after another
+  std::string bytes_;                // every caption, one after another
   std::vector<std::uint32_t> ends_;  // where caption i ends in bytes_
 };
 

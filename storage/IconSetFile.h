@@ -13,7 +13,8 @@ void ReadIconSetFile(const std::string& path, TImageList& set);
 
 // Writes the set as a component stream. The target is replaced atomically only when every byte
 // is written; on failure the previous file is untouched.
-// Errors: "ファイル %s を作成できません", "ストリームへの書き込みエラー", the payload's write error.
+// Errors: "ファイル %s を作成できません", "ストリームへの書き込みエラー", the payload's write
+// error.
 void WriteIconSetFile(const std::string& path, const TImageList& set);
 
 }  // namespace tavmiro
