@@ -36,7 +36,7 @@
 namespace tavmiro {
 namespace {
 
-using testing::ModalDialogDriver;
+using test::ModalDialogDriver;
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -402,7 +402,7 @@ TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
 
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(path)});
-  testing::DropAt(window->ListBox1->viewport(), window->ListBox1->RowRect(7).center(), &data);
+  test::DropAt(window->ListBox1->viewport(), window->ListBox1->RowRect(7).center(), &data);
   EXPECT_EQ(window->ListBox1->SelectedSlot(), 7);
   EXPECT_TRUE(window->State().Modified);
   EXPECT_EQ(PixelOfRow(*window, 7, 0, 2 + 15), Rgb(0xD0, 0x20, 0x20));
@@ -411,7 +411,7 @@ TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
   QImage green(2, 2, QImage::Format_RGB32);
   green.fill(qRgb(0x10, 0xA0, 0x10));
   imageData.setImageData(green);
-  testing::DropAt(window->ListBox1->viewport(), window->ListBox1->RowRect(2).center(), &imageData);
+  test::DropAt(window->ListBox1->viewport(), window->ListBox1->RowRect(2).center(), &imageData);
   EXPECT_EQ(window->ListBox1->SelectedSlot(), 2);
   EXPECT_EQ(PixelOfRow(*window, 2, 15, 2), Rgb(0x10, 0xA0, 0x10));
 }

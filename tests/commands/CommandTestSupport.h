@@ -24,7 +24,7 @@
 #include "graphics/BmpReader.h"
 #include "graphics/ByteSource.h"
 
-namespace tavmiro::testing {
+namespace tavmiro::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -296,4 +296,4 @@ class CommandTest : public ::testing::Test {
   ScriptedDesktop desktop;
 };
 
-}  // namespace tavmiro::testing
+}  // namespace tavmiro::test

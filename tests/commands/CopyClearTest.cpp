@@ -5,7 +5,7 @@
 
 #include "CommandTestSupport.h"
 
-namespace tavmiro::testing {
+namespace tavmiro::test {
 namespace {
 
 constexpr Colour kInk = Rgb(0x20, 0x40, 0x60);
@@ -119,4 +119,4 @@ TEST_F(CopyClearTest, ClearWithoutSlotFailsAndChangesNothing) {
 }
 
 }  // namespace
-}  // namespace tavmiro::testing
+}  // namespace tavmiro::test

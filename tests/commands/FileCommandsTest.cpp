@@ -9,7 +9,7 @@
 #include "CommandTestSupport.h"
 #include "storage/IconSetFile.h"
 
-namespace tavmiro::testing {
+namespace tavmiro::test {
 namespace {
 
 class FileCommandsTest : public CommandTest {
@@ -318,4 +318,4 @@ TEST_F(FileCommandsTest, CloseKeepsWindowOpenWhenSaveDoesNotHappen) {
 }
 
 }  // namespace
-}  // namespace tavmiro::testing
+}  // namespace tavmiro::test

@@ -7,7 +7,7 @@
 
 #include "CommandTestSupport.h"
 
-namespace tavmiro::testing {
+namespace tavmiro::test {
 namespace {
 
 constexpr Colour kGrey = Rgb(0x80, 0x80, 0x80);
@@ -312,4 +312,4 @@ TEST_F(ImportTest, ClipboardFailuresChangeNothing) {
 }
 
 }  // namespace
-}  // namespace tavmiro::testing
+}  // namespace tavmiro::test

@@ -8,7 +8,7 @@
 #include "resources/Resources.h"
 #include "storage/IconSetFile.h"
 
-namespace tavmiro::testing {
+namespace tavmiro::test {
 namespace {
 
 TEST(StoredLayoutTest, HoldsTheBuiltInSetsAndCaptions) {
@@ -70,4 +70,4 @@ TEST_F(CommandTest, DamagedOrFolderDefinitionFile) {
 }
 
 }  // namespace
-}  // namespace tavmiro::testing
+}  // namespace tavmiro::test

@@ -11,7 +11,7 @@ namespace tavmiro {
 namespace {
 
 TEST(ErrorBox, ShowsTheMessageUnderTheApplicationTitleWithTheErrorIconAndOk) {
-  testing::ModalDialogDriver driver;
+  test::ModalDialogDriver driver;
   QString title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;

@@ -1,5 +1,5 @@
 #include "tests/desktop/TestMain.h"
 
 int main(int argc, char** argv) {
-  return tavmiro::testing::RunWidgetTests(argc, argv);
+  return tavmiro::test::RunWidgetTests(argc, argv);
 }

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace tavmiro::testing {
+namespace tavmiro::test {
 
 class ModalDialogDriver {
  public:
@@ -88,4 +88,4 @@ class ModalDialogDriver {
   std::deque<std::function<bool(QWidget*)>> pending_;
 };
 
-}  // namespace tavmiro::testing
+}  // namespace tavmiro::test

@@ -70,7 +70,7 @@ TEST(QtDesktopClipboard, AnImageThatCannotBeReadIsUnsupportedData) {
 
 TEST(QtDesktopInputBox, ShowsCaptionPromptAndSelectedTextWithOkAndCancel) {
   QtDesktop desktop = MakeDesktop();
-  testing::ModalDialogDriver driver;
+  test::ModalDialogDriver driver;
   driver.Expect<InputBox>([](InputBox* box) {
     EXPECT_EQ(box->windowTitle(), QStringLiteral("透過マスクの設定"));
     EXPECT_EQ(box->findChild<QLabel*>()->text(), QStringLiteral("ピクセル位置(X,Y)"));
@@ -96,7 +96,7 @@ TEST(QtDesktopInputBox, ShowsCaptionPromptAndSelectedTextWithOkAndCancel) {
 
 TEST(QtDesktopSavePrompt, AsksWithYesAsDefaultAndNoOnEscape) {
   QtDesktop desktop = MakeDesktop();
-  testing::ModalDialogDriver driver;
+  test::ModalDialogDriver driver;
   driver.Expect<QMessageBox>([](QMessageBox* box) {
     EXPECT_EQ(box->windowTitle(), QStringLiteral("確認"));
     EXPECT_EQ(box->text(), QStringLiteral("イメージファイルを保存しますか？"));
@@ -135,7 +135,7 @@ TEST(QtDesktopFileDialogs, QtsOwnButtonsSpeakJapaneseWhenTheLocaleDoesOrIsUnset)
   const bool japanese =
       WantsJapaneseQtTexts(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
   QtDesktop desktop = MakeDesktop();
-  testing::ModalDialogDriver driver;
+  test::ModalDialogDriver driver;
   QStringList buttons;
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
     for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -156,7 +156,7 @@ TEST(QtDesktopFileDialogs, QtsOwnButtonsSpeakJapaneseWhenTheLocaleDoesOrIsUnset)
 TEST(QtDesktopFileDialogs, IconSetDialogsFilterCmpAndAddTheExtension) {
   QTemporaryDir directory;
   QtDesktop desktop = MakeDesktop();
-  testing::ModalDialogDriver driver;
+  test::ModalDialogDriver driver;
   const QString existing = directory.filePath(QStringLiteral("icons.cmp"));
   QFile(existing).open(QIODevice::WriteOnly);
 
@@ -191,7 +191,7 @@ TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
   WriteBitmapFile(picture, red);
 
   QtDesktop desktop = MakeDesktop();
-  testing::ModalDialogDriver driver;
+  test::ModalDialogDriver driver;
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("ビットマップ (*.bmp)")});
     dialog->selectFile(picture);

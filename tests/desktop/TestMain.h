@@ -10,7 +10,7 @@
 
 #include "desktop/DesktopSetup.h"
 
-namespace tavmiro::testing {
+namespace tavmiro::test {
 
 inline int RunWidgetTests(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -22,4 +22,4 @@ inline int RunWidgetTests(int argc, char** argv) {
   return RUN_ALL_TESTS();
 }
 
-}  // namespace tavmiro::testing
+}  // namespace tavmiro::test

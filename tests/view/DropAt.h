@@ -5,7 +5,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 
-namespace tavmiro::testing {
+namespace tavmiro::test {
 
 inline void DropAt(QWidget* target, const QPoint& point, const QMimeData* data) {
   QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, {});
@@ -16,4 +16,4 @@ inline void DropAt(QWidget* target, const QPoint& point, const QMimeData* data) 
   QApplication::sendEvent(target, &drop);
 }
 
-}  // namespace tavmiro::testing
+}  // namespace tavmiro::test

@@ -199,7 +199,7 @@ TEST_F(SlotListTest, DropsNameTheRowUnderThePointer) {
 
   QMimeData fileData;
   fileData.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/picture.bmp"))});
-  testing::DropAt(list_.viewport(), list_.RowRect(1).center(), &fileData);
+  test::DropAt(list_.viewport(), list_.RowRect(1).center(), &fileData);
   ASSERT_EQ(files.size(), 1);
   EXPECT_EQ(files.at(0).at(0).toInt(), 1);
   EXPECT_EQ(files.at(0).at(1).toString(), QStringLiteral("/tmp/picture.bmp"));
@@ -208,19 +208,19 @@ TEST_F(SlotListTest, DropsNameTheRowUnderThePointer) {
   QImage picture(2, 2, QImage::Format_RGB32);
   picture.fill(Qt::red);
   imageData.setImageData(picture);
-  testing::DropAt(list_.viewport(), list_.RowRect(2).center(), &imageData);
+  test::DropAt(list_.viewport(), list_.RowRect(2).center(), &imageData);
   ASSERT_EQ(images.size(), 1);
   EXPECT_EQ(images.at(0).at(0).toInt(), 2);
 
   // Below the last row there is no slot to drop on.
-  testing::DropAt(list_.viewport(), QPoint(5, 190), &fileData);
+  test::DropAt(list_.viewport(), QPoint(5, 190), &fileData);
   EXPECT_EQ(files.size(), 1);
 }
 
 TEST_F(SlotListTest, TheColourDialogStartsAtTheColourChosenLastAndCancelChangesNothing) {
   ColourDialog dialog;
   dialog.setOption(QColorDialog::DontUseNativeDialog);
-  testing::ModalDialogDriver driver;
+  test::ModalDialogDriver driver;
   driver.Expect<QColorDialog>([](QColorDialog* shown) {
     EXPECT_EQ(shown->currentColor(), QColor(Qt::black));
     shown->setCurrentColor(QColor(0x20, 0x30, 0xD0));
