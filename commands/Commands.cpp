@@ -1,7 +1,10 @@
 #include "commands/Commands.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
+#include "base/ImageBudget.h"
 #include "commands/IntegerText.h"
 #include "storage/DefinitionFile.h"
 #include "storage/IconSetFile.h"
@@ -100,8 +103,13 @@ void OpenIconSet(EditorState& state, Desktop& desktop) {
   TImageList opened = state.ImageList1;
   ReadIconSetFile(*path, opened);
 
-  // A file with fewer icons replaces only the first slots; the later ones keep their icons.
+  // A file with fewer icons replaces only the first slots; the later ones keep their icons, at
+  // the file's image size: a file of a few bytes can ask for any size, so the merged set is
+  // checked against the budget before anything is copied.
   const int n = opened.ImageCount();
+  CheckDecodedImageBudget(static_cast<std::uint64_t>(opened.Width()),
+                          static_cast<std::uint64_t>(opened.Height()),
+                          static_cast<std::uint64_t>(std::max(n, state.ImageList1.ImageCount())));
   TImageList previous;
   previous.AssignFrom(state.ImageList1);
   if (previous.ImageCount() > n) {

@@ -3,8 +3,11 @@
 #include <QMessageBox>
 #include <QString>
 #include <exception>
+#include <new>
+#include <string>
 
 #include "base/Errors.h"
+#include "base/Messages.h"
 #include "desktop/WindowTexts.h"
 
 namespace tavmiro {
@@ -40,8 +43,11 @@ bool RunHandler(QWidget* parent, const std::function<void()>& handler) {
     return true;
   } catch (const Error& error) {
     ShowErrorBox(parent, error.Message());
+  } catch (const std::bad_alloc&) {
+    // The allocation that failed is gone with the handler's work: there is memory for the box.
+    ShowErrorBox(parent, EOutOfMemory(std::string(messages::kOutOfMemory)).Message());
   } catch (const std::exception& error) {
-    // Not one of ours (out of memory, a library failure): still a box, never a crash.
+    // Not one of ours (a library failure): still a box, never a crash.
     ShowErrorBox(parent, error.what());
   }
   return false;

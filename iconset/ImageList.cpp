@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Errors.h"
+#include "base/ImageBudget.h"
 #include "base/Messages.h"
 
 namespace tavmiro {
@@ -169,6 +170,9 @@ void TImageList::ReplaceWithTransparentColor(int index, const Bitmap& bitmap, Co
 }
 
 void TImageList::AppendImages(const TImageList& other) {
+  // The copies take this set's image size, which may be far larger than the other's.
+  CheckDecodedImageBudget(static_cast<std::uint64_t>(width_), static_cast<std::uint64_t>(height_),
+                          images_.size() + other.images_.size());
   // Built aside first, so that appending a set to itself reads a stable source and a failure
   // leaves this set as it was.
   std::vector<Image> copies;

@@ -98,7 +98,8 @@ class TImageList {
   // Image i takes the top-left block of the bitmap; pixels equal to colour become transparent
   // (none for colours::kOutside).
   void ReplaceWithTransparentColor(int index, const Bitmap& bitmap, Colour colour);
-  // Appends every image of the other set, copied at this set's image size.
+  // Appends every image of the other set, copied at this set's image size. Refused with
+  // EImageTooLarge, before anything is copied, when the set would pass the decoded-image budget.
   void AppendImages(const TImageList& other);
   // Removes image i; EInvalidOperation when i is not an image of the set.
   void DeleteImage(int index);

@@ -4,10 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "base/Errors.h"
+#include "base/Messages.h"
 #include "tools/ToolCommands.h"
 #ifdef TAVMIRO_TOOL_PNG
 #include "tools/SpriteSheet.h"
@@ -103,6 +105,9 @@ int Run(int argc, char** argv) {
 #endif
   } catch (const Error& error) {
     std::cerr << tool::ErrorBoxText(error.Message()) << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << tool::ErrorBoxText(std::string(messages::kOutOfMemory)) << "\n";
     return 1;
   }
   return 0;
