@@ -223,9 +223,13 @@ std::vector<std::uint8_t> WriteCurrentLayout(const TImageList& set) {
   // The component stream gives the payload a 32-bit length.
   if (total > std::numeric_limits<std::uint32_t>::max()) FailWrite();
   // Every cell of the strips is written, images or not: a set without images but of large cells
-  // (a few bytes of a file make one) would cost as much as the images it has room for.
-  CheckDecodedImageBudget(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h),
-                          CellsOf(capacity));
+  // (a few bytes of a file make one) costs as much as the images it has room for. The payload is
+  // held to the decoded-image budget, and refused with its message, naming the cells it holds.
+  if (total > kDecodedImageBudget) {
+    throw EImageTooLarge(messages::Format(
+        messages::kImageTooLarge,
+        {std::to_string(w), std::to_string(h), std::to_string(CellsOf(capacity))}));
+  }
 
   std::vector<std::uint8_t> out(static_cast<std::size_t>(total), 0);
   out[kSignatureOffset] = 'I';

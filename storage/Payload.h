@@ -10,8 +10,8 @@
 namespace tavmiro {
 
 // The set's images in the current layout ("IL" header, image strip, mask strip, 22 zero bytes).
-// Errors: the write error, and the decoded-image budget's when the strips' cells (images or not)
-// would pass it.
+// Errors: the write error, and the decoded-image budget's (naming the image size and the cells the
+// strips hold, images or not) when the payload would be larger than that budget.
 std::vector<std::uint8_t> WritePayload(const TImageList& set);
 
 // The cells the strips of WritePayload(set) hold: its capacity rounded up to whole rows of cells.

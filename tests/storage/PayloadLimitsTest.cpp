@@ -189,7 +189,8 @@ TEST(PayloadLimitsTest, TheWriterCountsEveryCellOfItsStripsAgainstTheBudget) {
   }
 
   // A set without images but of the largest cells, read from a file with room for five: written
-  // again, its strips would hold two rows of four cells, 512 MB decoded.
+  // again, its strips would hold two rows of four cells, a payload of 285 MB. One row (142 MB)
+  // is within the budget.
   TImageList set;
   set.SetSize(4096, 4096);
   set.SetKeptPayloadHeader(PayloadHeaderState{5, 4, 0x10FF});
@@ -199,6 +200,8 @@ TEST(PayloadLimitsTest, TheWriterCountsEveryCellOfItsStripsAgainstTheBudget) {
   } catch (const EImageTooLarge& error) {
     EXPECT_EQ(error.Message(), TooLarge(4096, 8));
   }
+  set.SetKeptPayloadHeader(std::nullopt);
+  EXPECT_EQ(WritePayload(set).size(), 142'606'502u);
 }
 
 }  // namespace
