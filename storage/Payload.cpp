@@ -48,7 +48,8 @@ namespace tavmiro {
 // pixels from each strip's pixel data offset, and image strips of 1, 4, 8, 16, 24 or 32 bits.
 // It refuses another version, flags without the mask bit, a count above the capacity or 32766,
 // strips without room for the capacity's cells and a mask strip of other than 1 bit; bytes after
-// the mask strip are never looked at.
+// the mask strip are never looked at. Images past the decoded-image budget (size x count) are
+// refused before they are made, in both layouts; so is a written payload larger than the budget.
 //
 // Older layout, read only:
 //   0                    4        strip length L (signed)
