@@ -36,7 +36,12 @@ error-message)
   test ! -e out.cmp
   ;;
 out-of-memory)
-  # A payload of 400,000,000 bytes (a sparse file) read with 300 MB of address space.
+  # A payload of 400,000,000 bytes (a sparse file) read with 300 MB of address space. A sanitizer
+  # build reserves far more address space than that just to start.
+  if grep -q __asan_init "$tool"; then
+    echo "skipped: the tool is built with AddressSanitizer"
+    exit 77
+  fi
   printf 'TPF0\nTImageList\nImageList1\006Bitmap\n\000\204\327\027' > big.cmp
   truncate -s 400000100 big.cmp
   "$tool" new out.cmp
