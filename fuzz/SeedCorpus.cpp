@@ -244,9 +244,11 @@ void PayloadSeeds() {
   Save(folder, "odd-size.il", WritePayload(SetOf(6, 5, 3)));
   Save(folder, "broken-cut.il", Cut(Bytes(icons.begin(), icons.end()), 700));
   // No images and no capacity, but cells of 4096 x 4096: written again, it gets a row of them.
+  // Its strips are one row of one bit, their pixel data at offset 62 (after two colours).
+  Bytes row = PlainBmp(Header::kInfo, 1, 4096, 1);
+  row[10] = 62;
   Save(folder, "empty-set-of-largest-cells.il",
-       Joined(Joined(PayloadHeader(0, 0, 4096, 4096), PlainBmp(Header::kInfo, 1, 4096, 1)),
-              Joined(PlainBmp(Header::kInfo, 1, 4096, 1), Bytes(22, 0))));
+       Joined(Joined(PayloadHeader(0, 0, 4096, 4096), row), Joined(row, Bytes(22, 0))));
   Bytes badVersion(buttons.begin(), buttons.end());
   badVersion[2] = 0x02;
   Save(folder, "broken-version.il", badVersion);
