@@ -4,7 +4,6 @@
 #include <QString>
 #include <exception>
 #include <new>
-#include <string>
 
 #include "base/Errors.h"
 #include "base/Messages.h"
@@ -44,8 +43,8 @@ bool RunHandler(QWidget* parent, const std::function<void()>& handler) {
   } catch (const Error& error) {
     ShowErrorBox(parent, error.Message());
   } catch (const std::bad_alloc&) {
-    // The allocation that failed is gone with the handler's work: there is memory for the box.
-    ShowErrorBox(parent, EOutOfMemory(std::string(messages::kOutOfMemory)).Message());
+    // What the handler had allocated is freed by now: there is memory for the box.
+    ShowErrorBox(parent, messages::kOutOfMemory);
   } catch (const std::exception& error) {
     // Not one of ours (a library failure): still a box, never a crash.
     ShowErrorBox(parent, error.what());
