@@ -1,10 +1,7 @@
 #include "commands/Commands.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <string_view>
 
-#include "base/ImageBudget.h"
 #include "commands/IntegerText.h"
 #include "storage/DefinitionFile.h"
 #include "storage/IconSetFile.h"
@@ -104,18 +101,9 @@ void OpenIconSet(EditorState& state, Desktop& desktop) {
   ReadIconSetFile(*path, opened);
 
   // A file with fewer icons replaces only the first slots; the later ones keep their icons, at
-  // the file's image size: a file of a few bytes can ask for any size, so the merged set is
-  // checked against the budget before anything is copied.
-  const int n = opened.ImageCount();
-  CheckDecodedImageBudget(static_cast<std::uint64_t>(opened.Width()),
-                          static_cast<std::uint64_t>(opened.Height()),
-                          static_cast<std::uint64_t>(std::max(n, state.ImageList1.ImageCount())));
-  TImageList previous;
-  previous.AssignFrom(state.ImageList1);
-  if (previous.ImageCount() > n) {
-    for (int i = 0; i < n; ++i) previous.DeleteImage(0);
-    opened.AppendImages(previous);
-  }
+  // the file's image size. A file of a few bytes can ask for any size: AppendImages refuses a
+  // merged set past the decoded-image budget before it copies anything.
+  opened.AppendImages(state.ImageList1, opened.ImageCount());
 
   state.ImageList1 = std::move(opened);
   desktop.RefreshSlotList();

@@ -306,6 +306,29 @@ TEST(ImageListTest, AppendImagesCopiesAtThisSetsSize) {
   EXPECT_EQ(set.ImageAt(7), set.ImageAt(3));
 }
 
+TEST(ImageListTest, AppendImagesFromAnIndexTakesTheImagesFromThereOn) {
+  const TImageList other = SetOf(3);
+  const struct {
+    int first;
+    int appended;
+  } cases[] = {{0, 3}, {1, 2}, {3, 0}, {7, 0}};
+  for (const auto& c : cases) {
+    TImageList set = SetOf(1, 8);
+    set.AppendImages(other, c.first);
+    ASSERT_EQ(set.ImageCount(), 1 + c.appended) << c.first;
+    TImageList expected = SetOf(1, 8);
+    for (int i = 0; i < c.appended; ++i) {
+      TImageList one;
+      one.SetSize(16, 16);
+      one.AddImage(other.ImageAt(c.first + i));
+      expected.AppendImages(one);
+    }
+    for (int i = 0; i < expected.ImageCount(); ++i) {
+      EXPECT_EQ(set.ImageAt(i), expected.ImageAt(i)) << c.first << " " << i;
+    }
+  }
+}
+
 TEST(ImageListTest, AppendImagesPastTheBudgetIsRefusedBeforeAnythingIsCopied) {
   // 87 small images copied at 4096 x 4096 would be 5.8 GB. The images already there count too.
   TImageList set;
