@@ -22,8 +22,9 @@ std::uint64_t DecodedImageBytes(std::uint64_t width, std::uint64_t height, std::
   return SaturatingProduct(SaturatingProduct(SaturatingProduct(width, height), count), 4);
 }
 
-void CheckDecodedImageBudget(std::uint64_t width, std::uint64_t height, std::uint64_t count) {
-  if (DecodedImageBytes(width, height, count) <= kDecodedImageBudget) return;
+void CheckDecodedImageBudget(std::uint64_t width, std::uint64_t height, std::uint64_t count,
+                             std::uint64_t budget) {
+  if (DecodedImageBytes(width, height, count) <= budget) return;
   throw EImageTooLarge(
       messages::Format(messages::kImageTooLarge,
                        {std::to_string(width), std::to_string(height), std::to_string(count)}));

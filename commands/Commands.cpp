@@ -111,14 +111,10 @@ void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& pa
   TImageList opened = state.ImageList1;
   ReadIconSetFile(path, opened);
 
-  // A file with fewer icons replaces only the first slots; the later ones keep their icons.
-  const int n = opened.ImageCount();
-  TImageList previous;
-  previous.AssignFrom(state.ImageList1);
-  if (previous.ImageCount() > n) {
-    for (int i = 0; i < n; ++i) previous.DeleteImage(0);
-    opened.AppendImages(previous);
-  }
+  // A file with fewer icons replaces only the first slots; the later ones keep their icons, at
+  // the file's image size. A file of a few bytes can ask for any size: AppendImages refuses a
+  // merged set past the decoded-image budget before it copies anything.
+  opened.AppendImages(state.ImageList1, opened.ImageCount());
 
   state.ImageList1 = std::move(opened);
   desktop.RefreshSlotList();

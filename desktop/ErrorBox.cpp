@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <exception>
+#include <new>
 
 #include "base/Errors.h"
 #include "base/Messages.h"
@@ -28,8 +29,11 @@ bool RunHandler(QWidget* parent, const std::function<void()>& handler) {
     return true;
   } catch (const Error& error) {
     ShowErrorBox(parent, error.Message());
+  } catch (const std::bad_alloc&) {
+    // What the handler had allocated is freed by now: there is memory for the box.
+    ShowErrorBox(parent, messages::kOutOfMemory);
   } catch (const std::exception& error) {
-    // Not one of ours (out of memory, a library failure): still a box, never a crash.
+    // Not one of ours (a library failure): still a box, never a crash.
     ShowErrorBox(parent, error.what());
   }
   return false;

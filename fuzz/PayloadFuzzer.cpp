@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "base/ImageBudget.h"
 #include "iconset/ImageList.h"
 #include "storage/Payload.h"
 
@@ -19,11 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!kFollowUpChecks) return 0;
-  // Writing and reading again costs the same per cell whatever the count; sets of many large cells
-  // (older-layout strips of a few run-length bytes make up to 262,144 cell pixels) would spend most
-  // of the run there, so the round trip is checked on the smaller ones.
-  constexpr std::int64_t kRoundTripPixels = 16384;
-  if (std::int64_t{set.ImageCount()} * set.Width() * set.Height() > kRoundTripPixels) return 0;
+  const std::uint64_t cellPixels =
+      static_cast<std::uint64_t>(set.Width()) * static_cast<std::uint64_t>(set.Height());
+  Check(DecodedImageBytes(set.Width(), set.Height(), set.ImageCount()) <= kDecodedImageBudget,
+        "a read made images past the decoded-image budget");
+  // Writing and reading again costs the same per cell of the written strips, images or not (a set
+  // without images still gets a row of cells, of 4096 x 4096 pixels at the largest size); sets of
+  // many large cells would spend most of the run there, so the round trip is checked on the
+  // smaller ones.
+  constexpr std::uint64_t kRoundTripPixels = 16384;
+  if (WrittenPayloadCells(set) * cellPixels > kRoundTripPixels) return 0;
   const std::vector<std::uint8_t> written = WritePayload(set);
   TImageList again;
   Check(Attempt([&] { ReadPayload(again, written); }), "a written payload does not read");

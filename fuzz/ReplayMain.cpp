@@ -1,7 +1,9 @@
 // Runs a fuzz target over files without libFuzzer and times each input (processor time): the
 // worst-case inputs must each be read within the time limit, and the whole run within a peak
-// memory. Usage: tavmiro_replay_<name> [--max-ms N] [--fail-ms N] [--max-rss-mb N] file-or-folder...
+// memory. Usage: tavmiro_replay_<name> [--max-ms N] [--fail-ms N] [--max-rss-mb N]
+// file-or-folder...
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -54,6 +56,11 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(files.begin(), files.end());
+  // Freed memory stays with the process, so that the best of three runs is the reader's own work:
+  // a read that makes tens of megabytes of images would otherwise pay the first touch of every page
+  // again on each run (in a virtual machine, more than the decoding itself).
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the most it takes
   int slow = 0;
   for (const auto& file : files) {
     const std::vector<std::uint8_t> bytes = ReadAll(file);

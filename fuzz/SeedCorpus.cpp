@@ -243,6 +243,12 @@ void PayloadSeeds() {
   Save(folder, "one.il", WritePayload(SetOf(1, 16, 16)));
   Save(folder, "odd-size.il", WritePayload(SetOf(6, 5, 3)));
   Save(folder, "broken-cut.il", Cut(Bytes(icons.begin(), icons.end()), 700));
+  // No images and no capacity, but cells of 4096 x 4096: written again, it gets a row of them.
+  // Its strips are one row of one bit, their pixel data at offset 62 (after two colours).
+  Bytes row = PlainBmp(Header::kInfo, 1, 4096, 1);
+  row[10] = 62;
+  Save(folder, "empty-set-of-largest-cells.il",
+       Joined(Joined(PayloadHeader(0, 0, 4096, 4096), row), Joined(row, Bytes(22, 0))));
   Bytes badVersion(buttons.begin(), buttons.end());
   badVersion[2] = 0x02;
   Save(folder, "broken-version.il", badVersion);
@@ -268,7 +274,7 @@ void PayloadSeeds() {
   Save(worst, "older-huge.il", OlderPayload(hugeStrip, -1, hugeStrip));
   const Bytes bigStrip = HugeBmp(1, 4096, 4096, 0, Bytes(kWorstSize / 2, 0x0F));
   Save(worst, "older-big.il", OlderPayload(bigStrip, -1, bigStrip));
-  // Just within the limit of what the older layout makes: 1,024 cells of 16 x 16.
+  // The same with their count field set to 1,024 cells of 16 x 16.
   Save(worst, "older-huge-at-limit.il", OlderPayload(hugeStrip, 1024, hugeStrip));
   Save(worst, "older-big-at-limit.il", OlderPayload(bigStrip, 1024, bigStrip));
   const Bytes wideStrip = HugeBmp(8, 0x7FFFFFFF, 16, 1, Repeat({0xFF, 0x02}, kWorstSize));

@@ -1,10 +1,12 @@
 #include "iconset/ImageList.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "base/Errors.h"
+#include "base/ImageBudget.h"
 #include "base/Messages.h"
 
 namespace tavmiro {
@@ -168,12 +170,17 @@ void TImageList::ReplaceWithTransparentColor(int index, const Bitmap& bitmap, Co
   images_[static_cast<std::size_t>(index)] = std::move(candidate);
 }
 
-void TImageList::AppendImages(const TImageList& other) {
+void TImageList::AppendImages(const TImageList& other, int first) {
+  const auto from = std::min(static_cast<std::size_t>(std::max(first, 0)), other.images_.size());
+  const std::span<const Image> sources = std::span(other.images_).subspan(from);
+  // The copies take this set's image size, which may be far larger than the other's.
+  CheckDecodedImageBudget(static_cast<std::uint64_t>(width_), static_cast<std::uint64_t>(height_),
+                          images_.size() + sources.size());
   // Built aside first, so that appending a set to itself reads a stable source and a failure
   // leaves this set as it was.
   std::vector<Image> copies;
-  copies.reserve(other.images_.size());
-  for (const Image& source : other.images_) {
+  copies.reserve(sources.size());
+  for (const Image& source : sources) {
     Image copy;
     copy.pixels.assign(PixelCount(width_, height_), colours::kBlack);
     copy.mask.assign(PixelCount(width_, height_), 1);

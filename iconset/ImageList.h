@@ -98,8 +98,10 @@ class TImageList {
   // Image i takes the top-left block of the bitmap; pixels equal to colour become transparent
   // (none for colours::kOutside).
   void ReplaceWithTransparentColor(int index, const Bitmap& bitmap, Colour colour);
-  // Appends every image of the other set, copied at this set's image size.
-  void AppendImages(const TImageList& other);
+  // Appends the images of the other set from index `first` on (every one by default), copied at
+  // this set's image size. Refused with EImageTooLarge, before anything is copied, when the set
+  // would pass the decoded-image budget.
+  void AppendImages(const TImageList& other, int first = 0);
   // Removes image i; EInvalidOperation when i is not an image of the set.
   void DeleteImage(int index);
   // Empties this set and takes Masked, ImageType, DrawingStyle, ShareImages, the image size,

@@ -493,10 +493,15 @@ class RecordReader {
 
   void ReadBitmap() {
     if (in_.ReadByte() != kBinary) ThrowInvalidValue();
-    // The length is checked against the stream before anything is allocated or read.
-    const std::vector<std::uint8_t> payload = in_.ReadBytes(in_.ReadUInt32());
-    if (details_) details_->bitmap = payload;
-    ReadPayload(set_, payload);
+    // The length is checked against the stream before anything is allocated or read. The payload
+    // is held once: the images are decoded from it in place, and the details keep that buffer.
+    std::vector<std::uint8_t> payload = in_.ReadBytes(in_.ReadUInt32());
+    if (details_) {
+      details_->bitmap = std::move(payload);
+      ReadPayload(set_, *details_->bitmap);
+    } else {
+      ReadPayload(set_, payload);
+    }
   }
 
   [[noreturn]] void RefuseChild() {

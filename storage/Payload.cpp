@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "base/ImageBudget.h"
 #include "base/Messages.h"
 #include "graphics/BmpReader.h"
 #include "graphics/ByteSource.h"
@@ -47,7 +48,8 @@ namespace tavmiro {
 // pixels from each strip's pixel data offset, and image strips of 1, 4, 8, 16, 24 or 32 bits.
 // It refuses another version, flags without the mask bit, a count above the capacity or 32766,
 // strips without room for the capacity's cells and a mask strip of other than 1 bit; bytes after
-// the mask strip are never looked at.
+// the mask strip are never looked at. Images past the decoded-image budget (size x count) are
+// refused before they are made, in both layouts; so is a written payload larger than the budget.
 //
 // Older layout, read only:
 //   0                    4        strip length L (signed)
@@ -99,15 +101,19 @@ constexpr std::size_t kMaskColourTableSize = 8;                               //
 constexpr std::size_t kTrailerSize = 22;
 
 // Older layout
-// The most pixels its cells may hold together: 1,024 images of 16 x 16. Fuzzing builds hold 128 such,
-// so that the fuzzers spend their time on the ways into the reader rather than on decoding the
-// same large strips again; the limit itself is tested by the unit tests and by the timed reads of
-// the worst cases, which use the normal build.
+// Its cells are bounded by the decoded-image budget. Fuzzing builds hold far fewer (128 cells of
+// 16 x 16), so that the fuzzers spend their time on the ways into the reader rather than on
+// decoding the same large strips again; the budget itself is tested by the unit tests and by the
+// timed reads of the worst cases, which use the normal build.
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-constexpr std::uint64_t kMaxOlderLayoutPixels = std::uint64_t{1} << 15;
+constexpr std::uint64_t kOlderLayoutBudget = std::uint64_t{1} << 17;
 #else
-constexpr std::uint64_t kMaxOlderLayoutPixels = std::uint64_t{1} << 18;
+constexpr std::uint64_t kOlderLayoutBudget = kDecodedImageBudget;
 #endif
+// The strips are decoded a block of at most this many pixels at a time (never less than one row of
+// one cell), so that besides the images the reader holds little: larger blocks mean fewer passes
+// over run-length data, which is decoded from its start for every block.
+constexpr std::int64_t kOlderBlockPixels = std::int64_t{1} << 22;
 constexpr std::size_t kOlderStripLengthOffset = 0;
 constexpr std::size_t kOlderCountOffset = 4;
 constexpr std::size_t kOlderImageStripOffset = 8;
@@ -178,11 +184,23 @@ void PutStripHeaders(std::vector<std::uint8_t>& out, std::size_t at, std::uint32
   Put32(out, at + kPixelDataSizeField, pixelDataSize);
 }
 
+// The capacity a written payload gives the set: the one it was read with while that is above the
+// count, else one more than the count.
+int WrittenCapacity(const TImageList& set) {
+  const int count = set.ImageCount();
+  const std::optional<PayloadHeaderState>& kept = set.KeptPayloadHeader();
+  return kept && kept->capacity > count ? kept->capacity : count + 1;
+}
+
+std::uint64_t CellsOf(int capacity) {
+  return (static_cast<std::uint64_t>(capacity) + kCellsPerRow - 1) / kCellsPerRow * kCellsPerRow;
+}
+
 std::vector<std::uint8_t> WriteCurrentLayout(const TImageList& set) {
   const int count = set.ImageCount();
   if (count > kMaxImages) FailWrite();
   const std::optional<PayloadHeaderState>& kept = set.KeptPayloadHeader();
-  const int capacity = kept && kept->capacity > count ? kept->capacity : count + 1;
+  const int capacity = WrittenCapacity(set);
   if (capacity > std::numeric_limits<std::int16_t>::max()) FailWrite();
   const int growthStep = kept ? kept->growthStep : set.AllocBy();
   const std::uint16_t flags = kept ? kept->flags : kNewSetFlags;
@@ -205,6 +223,14 @@ std::vector<std::uint8_t> WriteCurrentLayout(const TImageList& set) {
   const std::uint64_t total = trailerAt + kTrailerSize;
   // The component stream gives the payload a 32-bit length.
   if (total > std::numeric_limits<std::uint32_t>::max()) FailWrite();
+  // Every cell of the strips is written, images or not: a set without images but of large cells
+  // (a few bytes of a file make one) costs as much as the images it has room for. The payload is
+  // held to the decoded-image budget, and refused with its message, naming the cells it holds.
+  if (total > kDecodedImageBudget) {
+    throw EImageTooLarge(messages::Format(
+        messages::kImageTooLarge,
+        {std::to_string(w), std::to_string(h), std::to_string(CellsOf(capacity))}));
+  }
 
   std::vector<std::uint8_t> out(static_cast<std::size_t>(total), 0);
   out[kSignatureOffset] = 'I';
@@ -379,6 +405,9 @@ void ReadCurrentLayout(TImageList& set, Bytes bytes) {
   const Strip mask = ReadStrip(bytes, image.end);
   if (mask.bits != 1 || mask.width < columns * w || mask.height < cellRows * h) throw Malformed{};
 
+  // A few megabytes of one-bit strips can hold gigabytes of images.
+  CheckDecodedImageBudget(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h),
+                          static_cast<std::uint64_t>(count));
   std::vector<Image> images(static_cast<std::size_t>(count));
   const std::size_t pixelCount = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   for (int i = 0; i < count; ++i) {
@@ -403,19 +432,68 @@ void ReadCurrentLayout(TImageList& set, Bytes bytes) {
   set.SetKeptPayloadHeader(PayloadHeaderState{capacity, growthStep, flags});
 }
 
+// The payload's bytes seen in place: the strips' pictures never outlive the read, so nothing
+// is copied.
+class PayloadByteSource final : public ByteSource {
+ public:
+  explicit PayloadByteSource(Bytes bytes) : bytes_(bytes) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
+    if (offset >= bytes_.size()) return 0;
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes_.size() - offset));
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer.begin());
+    return count;
+  }
+
+ private:
+  Bytes bytes_;
+};
+
 std::shared_ptr<const ByteSource> SourceFrom(Bytes bytes) {
-  return std::make_shared<MemoryByteSource>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  return std::make_shared<PayloadByteSource>(bytes);
 }
 
-// The top-left width x height pixels of the picture (fewer where it is smaller), as ToBitmap()
-// would give them.
-Bitmap DecodeArea(const Picture& picture, std::int64_t width, std::int64_t height) {
-  if (picture.Empty()) return Bitmap();
-  Bitmap area(static_cast<int>(std::min<std::int64_t>(width, picture.Width())),
-              static_cast<int>(std::min<std::int64_t>(height, picture.Height())));
-  area.StretchDraw({0, 0, picture.Width(), picture.Height()}, picture);
-  return area;
-}
+// One strip decoded a block at a time into the same bitmap, as ToBitmap() would give its pixels;
+// a pixel outside the picture reads as colours::kOutside.
+class StripBlocks {
+ public:
+  StripBlocks(const Picture& picture, std::int64_t blockWidth, std::int64_t blockHeight)
+      : picture_(picture),
+        block_(static_cast<int>(std::min<std::int64_t>(blockWidth, picture.Width())),
+               static_cast<int>(std::min<std::int64_t>(blockHeight, picture.Height()))) {}
+
+  // Decodes the block whose top-left pixel is (left, top).
+  void Decode(std::int64_t left, std::int64_t top) {
+    left_ = left;
+    top_ = top;
+    if (picture_.Empty() || left >= picture_.Width() || top >= picture_.Height()) return;
+    block_.StretchDraw(
+        {static_cast<int>(-left), static_cast<int>(-top), static_cast<int>(picture_.Width() - left),
+         static_cast<int>(picture_.Height() - top)},
+        picture_);
+  }
+
+  // The decoded pixels of row y of the block from column x on, or none when that row lies
+  // outside the picture; columns past the picture's right edge are cut off.
+  std::span<const Colour> Row(std::int64_t x, std::int64_t y) const {
+    if (picture_.Empty() || top_ + y >= picture_.Height() || left_ + x >= picture_.Width()) {
+      return {};
+    }
+    const std::size_t width = static_cast<std::size_t>(block_.Width());
+    const std::size_t rowWidth =
+        static_cast<std::size_t>(std::min<std::int64_t>(block_.Width(), picture_.Width() - left_));
+    const std::span<const Colour> row(block_.Pixels().data() + static_cast<std::size_t>(y) * width,
+                                      rowWidth);
+    return row.subspan(static_cast<std::size_t>(x));
+  }
+
+ private:
+  const Picture& picture_;
+  Bitmap block_;
+  std::int64_t left_ = 0;
+  std::int64_t top_ = 0;
+};
 
 void ReadOlderLayout(TImageList& set, Bytes bytes) {
   if (bytes.size() < kOlderImageStripOffset) throw EReadError(std::string(messages::kReadError));
@@ -442,34 +520,52 @@ void ReadOlderLayout(TImageList& set, Bytes bytes) {
   }
   if (count >= 0) cells = std::min<std::int64_t>(cells, count);
   cells = std::min<std::int64_t>(cells, kMaxImages);  // what a payload can hold again
-
-  // A strip of few bytes can promise any number of large cells (1 bit a pixel, run-length
-  // data): the images it makes are bounded, and refused like a picture too large to decode.
-  const std::size_t pixelCount = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  if (static_cast<std::uint64_t>(cells) * pixelCount > kMaxOlderLayoutPixels) {
-    throw EInvalidGraphic(std::string(messages::kInvalidBitmap));
+  if (cells <= 0) {
+    set.SetBkColor(colours::kNone);
+    return;
   }
 
-  std::vector<Image> images;
-  if (cells > 0) {
-    // Only the cells' part of each strip is decoded, not the whole picture.
-    const std::int64_t usedColumns = std::min(columns, cells);
-    const std::int64_t usedRows = (cells + columns - 1) / columns;
-    const Bitmap picture = DecodeArea(strip, usedColumns * w, usedRows * h);
-    const Bitmap mask = DecodeArea(maskStrip, usedColumns * w, usedRows * h);
-    images.resize(static_cast<std::size_t>(cells));
-    for (std::int64_t k = 0; k < cells; ++k) {
-      Image& cell = images[static_cast<std::size_t>(k)];
-      cell.pixels.resize(pixelCount);
-      cell.mask.resize(pixelCount);
-      const int left = static_cast<int>(k % columns) * w;
-      const int top = static_cast<int>(k / columns) * h;
-      for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-          const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                 static_cast<std::size_t>(x);
-          cell.pixels[at] = picture.Pixel(left + x, top + y);
-          cell.mask[at] = mask.Pixel(left + x, top + y) == colours::kWhite ? 1 : 0;
+  // A strip of few bytes can promise any number of large cells (1 bit a pixel, run-length data):
+  // the images it makes are held to the budget.
+  CheckDecodedImageBudget(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h),
+                          static_cast<std::uint64_t>(cells), kOlderLayoutBudget);
+  const std::size_t pixelCount = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  std::vector<Image> images(static_cast<std::size_t>(cells));
+  for (Image& cell : images) {
+    cell.pixels.reserve(pixelCount);
+    cell.mask.reserve(pixelCount);
+  }
+
+  // Only the cells' part of each strip is decoded, a block of whole cell columns and some rows at
+  // a time; each cell takes its rows in order, top row first.
+  const std::int64_t usedColumns = std::min(columns, cells);
+  const std::int64_t usedHeight = (cells + columns - 1) / columns * h;
+  const std::int64_t blockColumns = std::clamp<std::int64_t>(kOlderBlockPixels / w, 1, usedColumns);
+  const std::int64_t blockHeight =
+      std::clamp<std::int64_t>(kOlderBlockPixels / (blockColumns * w), 1, usedHeight);
+  StripBlocks picture(strip, blockColumns * w, blockHeight);
+  StripBlocks mask(maskStrip, blockColumns * w, blockHeight);
+  const auto width = static_cast<std::size_t>(w);
+  for (std::int64_t top = 0; top < usedHeight; top += blockHeight) {
+    for (std::int64_t first = 0; first < usedColumns; first += blockColumns) {
+      picture.Decode(first * w, top);
+      mask.Decode(first * w, top);
+      for (std::int64_t y = 0; y < std::min(blockHeight, usedHeight - top); ++y) {
+        const std::int64_t cellRow = (top + y) / h;
+        for (std::int64_t column = first; column < std::min(first + blockColumns, usedColumns);
+             ++column) {
+          const std::int64_t k = cellRow * columns + column;
+          if (k >= cells) break;
+          Image& cell = images[static_cast<std::size_t>(k)];
+          const std::span<const Colour> pixels = picture.Row((column - first) * w, y);
+          const std::span<const Colour> maskPixels = mask.Row((column - first) * w, y);
+          const std::size_t present = std::min(pixels.size(), width);
+          cell.pixels.insert(cell.pixels.end(), pixels.begin(),
+                             pixels.begin() + static_cast<std::ptrdiff_t>(present));
+          cell.pixels.resize(cell.pixels.size() + width - present, colours::kOutside);
+          for (std::size_t x = 0; x < width; ++x) {
+            cell.mask.push_back(x < maskPixels.size() && maskPixels[x] == colours::kWhite ? 1 : 0);
+          }
         }
       }
     }
@@ -485,6 +581,10 @@ bool IsCurrentLayout(Bytes bytes) {
 }
 
 }  // namespace
+
+std::uint64_t WrittenPayloadCells(const TImageList& set) {
+  return CellsOf(WrittenCapacity(set));
+}
 
 std::vector<std::uint8_t> WritePayload(const TImageList& set) {
   try {

@@ -14,10 +14,17 @@ namespace tavmiro {
 inline constexpr int kMaxPayloadImages = 32766;
 
 // The set's images in the current layout ("IL" header, image strip, mask strip, 22 zero bytes).
+// Errors: the write error, and the decoded-image budget's (naming the image size and the cells the
+// strips hold, images or not) when the payload would be larger than that budget.
 std::vector<std::uint8_t> WritePayload(const TImageList& set);
 
-// Replaces the set's images by those of the payload, current or older layout. On failure the set
-// has no images and the error (EReadError and the like) is raised.
+// The cells the strips of WritePayload(set) hold: its capacity rounded up to whole rows of cells.
+std::uint64_t WrittenPayloadCells(const TImageList& set);
+
+// Replaces the set's images by those of the payload, current or older layout, decoding from the
+// payload's bytes in place. Images that would pass the decoded-image budget are refused before
+// they are made (EImageTooLarge). On failure the set has no images and the error (EReadError and
+// the like) is raised.
 void ReadPayload(TImageList& set, std::span<const std::uint8_t> payload);
 
 }  // namespace tavmiro

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -118,6 +119,9 @@ int Run(int argc, char** argv) {
 #endif
   } catch (const Error& error) {
     std::cerr << tool::TerminalText(messages::ErrorBoxText(error.Message())) << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << messages::ErrorBoxText(messages::kOutOfMemory) << "\n";
     return 1;
   }
   return 0;

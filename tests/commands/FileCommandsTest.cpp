@@ -154,6 +154,45 @@ TEST_F(FileCommandsTest, DamagedFileLeavesEverythingAsBefore) {
   }
 }
 
+TEST_F(FileCommandsTest, OpenRefusesAMergePastTheBudgetAndChangesNothing) {
+  // A file of a few bytes: no images, only an image size, which the current icons would take.
+  struct Case {
+    int side;
+    const char* error;  // none: merged
+  };
+  const Case cases[] = {{4096, "イメージが大きすぎます (4096×4096、87 個)"},
+                        {1024, "イメージが大きすぎます (1024×1024、87 個)"},
+                        {64, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    LoadStoredLayout(state);
+    state.ListBox1.Append("caption");
+    state.Modified = false;
+    desktop.calls.clear();
+    TImageList sizeOnly;
+    sizeOnly.SetName("ImageList1");
+    sizeOnly.SetSize(c.side, c.side);
+    const std::string path = scratch.File("size-only.cmp");
+    WriteIconSetFile(path, sizeOnly);
+    ASSERT_LT(ReadBytes(path).size(), 64u);
+    const TImageList before = state.ImageList1;
+    const SlotCatalogue captions = state.ListBox1;
+
+    if (c.error == nullptr) {
+      Open(path);
+      EXPECT_EQ(state.ImageList1.ImageCount(), 87);
+      EXPECT_EQ(state.ImageList1.Width(), c.side);
+      EXPECT_TRUE(state.Modified);
+      continue;
+    }
+    EXPECT_EQ(ErrorOf([&] { Open(path); }), c.error);
+    ExpectSameSet(state.ImageList1, before);
+    EXPECT_EQ(state.ListBox1, captions);
+    EXPECT_FALSE(state.Modified);
+    EXPECT_EQ(desktop.calls, std::vector<std::string>{"ChooseIconSetToOpen"});
+  }
+}
+
 TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
   desktop.iconSetsToOpen.push_back(std::nullopt);
   const TImageList before = state.ImageList1;

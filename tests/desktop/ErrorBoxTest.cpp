@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <new>
 
 #include "base/Errors.h"
 #include "tests/desktop/ModalDialogDriver.h"
@@ -29,6 +30,17 @@ TEST(ErrorBox, ShowsTheMessageUnderTheApplicationTitleWithTheErrorIconAndOk) {
   EXPECT_EQ(text, QStringLiteral("イメージの置き換えができません."));
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+TEST(ErrorBox, OutOfMemoryIsShownAsOurs) {
+  test::ModalDialogDriver driver;
+  QString text;
+  driver.Expect<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    box->accept();
+  });
+  EXPECT_FALSE(RunHandler(nullptr, [] { throw std::bad_alloc(); }));
+  EXPECT_EQ(text, QStringLiteral("メモリが足りません."));
 }
 
 TEST(ErrorBox, AHandlerThatSucceedsShowsNothing) {

@@ -306,6 +306,44 @@ TEST(ImageListTest, AppendImagesCopiesAtThisSetsSize) {
   EXPECT_EQ(set.ImageAt(7), set.ImageAt(3));
 }
 
+TEST(ImageListTest, AppendImagesFromAnIndexTakesTheImagesFromThereOn) {
+  const TImageList other = SetOf(3);
+  const struct {
+    int first;
+    int appended;
+  } cases[] = {{0, 3}, {1, 2}, {3, 0}, {7, 0}};
+  for (const auto& c : cases) {
+    TImageList set = SetOf(1, 8);
+    set.AppendImages(other, c.first);
+    ASSERT_EQ(set.ImageCount(), 1 + c.appended) << c.first;
+    TImageList expected = SetOf(1, 8);
+    for (int i = 0; i < c.appended; ++i) {
+      TImageList one;
+      one.SetSize(16, 16);
+      one.AddImage(other.ImageAt(c.first + i));
+      expected.AppendImages(one);
+    }
+    for (int i = 0; i < expected.ImageCount(); ++i) {
+      EXPECT_EQ(set.ImageAt(i), expected.ImageAt(i)) << c.first << " " << i;
+    }
+  }
+}
+
+TEST(ImageListTest, AppendImagesPastTheBudgetIsRefusedBeforeAnythingIsCopied) {
+  // 87 small images copied at 4096 x 4096 would be 5.8 GB. The images already there count too.
+  TImageList set;
+  set.SetSize(4096, 4096);
+  const TImageList small = SetOf(87);
+  ExpectError<EImageTooLarge>([&] { set.AppendImages(small); },
+                              "イメージが大きすぎます (4096×4096、87 個)");
+  EXPECT_EQ(set.ImageCount(), 0);
+
+  TImageList one = SetOf(1, 1024);
+  ExpectError<EImageTooLarge>([&] { one.AppendImages(SetOf(64)); },
+                              "イメージが大きすぎます (1024×1024、65 個)");
+  EXPECT_EQ(one.ImageCount(), 1);
+}
+
 TEST(ImageListTest, AssignFromTakesImagesAndDrawingAttributesOnly) {
   TImageList other = SetOf(2, 32);
   other.SetMasked(false);

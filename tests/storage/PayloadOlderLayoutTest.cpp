@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -200,21 +201,62 @@ TEST(PayloadOlderLayoutTest, AHostileStripCannotMakeMoreImagesThanAPayloadHolds)
   EXPECT_NO_THROW(WritePayload(set));
 }
 
-TEST(PayloadOlderLayoutTest, CellsHoldAtMost262144PixelsTogether) {
-  // 1,024 images of 16 x 16 read; one more cell is refused like a picture too large to decode.
-  TImageList set;
-  ReadPayload(set, OlderPayload(BitmapFile(Bitmap(16, 16 * 1024)), {}, -1));
-  EXPECT_EQ(set.ImageCount(), 1024);
-  try {
-    ReadPayload(set, OlderPayload(BitmapFile(Bitmap(16, 16 * 1025)), {}, -1));
-    ADD_FAILURE() << "read 1,025 cells";
-  } catch (const EInvalidGraphic& error) {
-    EXPECT_EQ(error.Message(), messages::kInvalidBitmap);
+// A bottom-up one-bit bitmap file, black and white: white where white(x, y) (y from the top).
+Bytes OneBitFile(int width, int height, const std::function<bool(int, int)>& white) {
+  const std::size_t row = (static_cast<std::size_t>(width) + 31) / 32 * 4;
+  Bytes file(62 + row * static_cast<std::size_t>(height), 0);
+  file[0] = 'B';
+  file[1] = 'M';
+  Put32(file, 2, static_cast<std::uint32_t>(file.size()));
+  Put32(file, 10, 62);
+  Put32(file, 14, 40);
+  Put32(file, 18, static_cast<std::uint32_t>(width));
+  Put32(file, 22, static_cast<std::uint32_t>(height));
+  file[26] = 1;
+  file[28] = 1;
+  Put32(file, 58, 0x00FFFFFF);  // colour 1: white
+  for (int y = 0; y < height; ++y) {
+    const std::size_t at = 62 + static_cast<std::size_t>(height - 1 - y) * row;
+    for (int x = 0; x < width; ++x) {
+      if (white(x, y)) file[at + static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+    }
   }
-  EXPECT_EQ(set.ImageCount(), 0);
-  // The count field decides first: 1,024 of a longer strip are taken.
-  ReadPayload(set, OlderPayload(BitmapFile(Bitmap(16, 16 * 2000)), {}, 1024));
-  EXPECT_EQ(set.ImageCount(), 1024);
+  return file;
+}
+
+TEST(PayloadOlderLayoutTest, AnyStripWhoseCellsFitTheBudgetIsReadWhole) {
+  // Uncompressed one-bit strips of four cell columns, every cell wanted: 1,028 cells of 16 x 16
+  // (33 KB a strip) and 68 of 64 x 64, more than 262,144 cell pixels either way.
+  const auto white = [](int x, int y) { return (7 * x + 3 * y) % 5 == 0; };
+  const auto transparent = [](int x, int y) { return (x + 2 * y) % 3 == 0; };
+  const struct {
+    int side;
+    int cells;
+  } cases[] = {{16, 1028}, {64, 68}};
+  for (const auto& c : cases) {
+    const int width = 4 * c.side;
+    const int height = c.cells / 4 * c.side;
+    TImageList set;
+    set.SetSize(c.side, c.side);
+    ReadPayload(set, OlderPayload(OneBitFile(width, height, white),
+                                  OneBitFile(width, height, transparent), -1));
+    ASSERT_EQ(set.ImageCount(), c.cells) << c.side;
+    int wrong = 0;
+    for (int k = 0; k < c.cells; ++k) {
+      const Image& image = set.ImageAt(k);
+      for (int y = 0; y < c.side; ++y) {
+        for (int x = 0; x < c.side; ++x) {
+          const int stripX = k % 4 * c.side + x;
+          const int stripY = k / 4 * c.side + y;
+          const std::size_t at = static_cast<std::size_t>(y * c.side + x);
+          const bool clear = transparent(stripX, stripY);
+          const Colour colour = !clear && white(stripX, stripY) ? colours::kWhite : colours::kBlack;
+          wrong += image.mask[at] != (clear ? 1 : 0) || image.pixels[at] != colour;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.side;
+  }
 }
 
 }  // namespace

@@ -107,6 +107,22 @@ hostile-paths)
     grep -q 'は開けません\.$' err.txt
   done
   ;;
+out-of-memory)
+  # A payload of 400,000,000 bytes (a sparse file) read with 300 MB of address space. A sanitizer
+  # build reserves far more address space than that just to start.
+  if grep -q __asan_init "$tool"; then
+    echo "skipped: the tool is built with AddressSanitizer"
+    exit 77
+  fi
+  printf 'TPF0\nTImageList\nImageList1\006Bitmap\n\000\204\327\027' > big.cmp
+  truncate -s 400000100 big.cmp
+  "$tool" new out.cmp
+  cp out.cmp before.cmp
+  if (ulimit -v 300000 && "$tool" roundtrip big.cmp out.cmp) 2> err.txt; then exit 1; fi
+  printf 'メモリが足りません.\n' > expected.txt
+  cmp err.txt expected.txt
+  cmp out.cmp before.cmp
+  ;;
 definition-captions)
   "$tool" new x.cmp
   { cat x.cmp; printf '\220\126\213\113\215\354\220\254\r\nA\r\n'; } > Quenlar.def

@@ -145,6 +145,20 @@ TEST_F(ToolTest, RoundtripMergesAShortFileOverTheBuiltInSet) {
   EXPECT_EQ(out.ImageAt(86), builtIn.ImageList1.ImageAt(86));
 }
 
+TEST_F(ToolTest, RoundtripRefusesAMergePastTheBudgetAndWritesNothing) {
+  // No images, only an image size the 87 built-in icons would be merged at: 5.8 GB.
+  TImageList sizeOnly = Filled(0);
+  sizeOnly.SetSize(4096, 4096);
+  WriteIconSetFile(Path("size-only.cmp"), sizeOnly);
+  try {
+    Roundtrip(Path("size-only.cmp"), Path("out.cmp"));
+    ADD_FAILURE() << "no error";
+  } catch (const EImageTooLarge& error) {
+    EXPECT_EQ(error.Message(), "イメージが大きすぎます (4096×4096、87 個)");
+  }
+  EXPECT_FALSE(fs::exists(Path("out.cmp")));
+}
+
 TEST_F(ToolTest, InfoReportsTheRecordAndCaptionsAsJson) {
   TImageList set = Filled(5);
   set.SetBkColor(0x00123456);
