@@ -494,14 +494,29 @@ void PictureDecoder::RenderRunLength(std::span<const SourceSpan> columns,
   std::int64_t x = 0;
   std::int64_t y = 0;  // stored row
   std::ptrdiff_t gridRow = -1;
+  // The sampled rows in the order they are stored, with their row of the grid; y only grows, so
+  // the next one ahead is found by moving on from the last.
+  const std::size_t sampledCount = sourceRows.values.size();
+  const auto storedSampled = [&](std::size_t k) {
+    const std::size_t r = layout_.topDown ? k : sampledCount - 1 - k;
+    const std::int64_t displayRow = sourceRows.values[r];
+    return std::pair{layout_.topDown ? displayRow : pictureHeight - 1 - displayRow,
+                     static_cast<std::ptrdiff_t>(r)};
+  };
+  std::size_t ahead = 0;
+  std::int64_t aheadStored = storedSampled(0).first;
   // Finds the sampled row for stored row y; false once no sampled row is left ahead.
   const auto enterRow = [&]() {
     if (y >= pictureHeight) return false;
-    const std::int64_t displayRow = layout_.topDown ? y : pictureHeight - 1 - y;
-    const std::vector<std::int64_t>& sampled = sourceRows.values;
-    if (layout_.topDown ? displayRow > sampled.back() : displayRow < sampled.front()) return false;
-    const auto found = std::lower_bound(sampled.begin(), sampled.end(), displayRow);
-    gridRow = found != sampled.end() && *found == displayRow ? found - sampled.begin() : -1;
+    if (y < aheadStored) {
+      gridRow = -1;
+      return true;
+    }
+    while (ahead < sampledCount && storedSampled(ahead).first < y) ++ahead;
+    if (ahead == sampledCount) return false;
+    const auto [stored, row] = storedSampled(ahead);
+    aheadStored = stored;
+    gridRow = stored == y ? row : -1;
     return true;
   };
   // Ends `lines` lines at once: a line end sets no pixel, and enterRow's answer only turns to
@@ -539,6 +554,30 @@ void PictureDecoder::RenderRunLength(std::span<const SourceSpan> columns,
     const std::uint8_t* const refill = last ? end - 1 : end - kLongest + 1;
     const std::uint8_t* p = start;
     while (more && p < refill) {
+      if (gridRow < 0) {
+        // Rows that no target pixel samples: runs only move the position (cut at the row's end
+        // once, which is the same as after every run), and a line end only moves to the next
+        // row until a sampled row comes. Anything else is decoded below.
+        std::int64_t row = y;
+        std::int64_t column = x;
+        const std::uint8_t* q = p;
+        while (q < refill) {
+          if (q[0] != 0) {
+            column += q[0];
+            q += 2;
+          } else if (q[1] == 0 && row + 1 < aheadStored && end - q >= 4 && (q[2] | q[3]) != 0) {
+            ++row;
+            column = 0;
+            q += 2;
+          } else {
+            break;
+          }
+        }
+        p = q;
+        y = row;
+        x = std::min(column, pictureWidth);
+        if (p >= refill) break;
+      }
       const std::uint8_t count = p[0];
       const std::uint8_t value = p[1];
       if (count > 0) {
@@ -547,6 +586,9 @@ void PictureDecoder::RenderRunLength(std::span<const SourceSpan> columns,
           return k % 2 == 0 ? value >> 4 : value & 0x0F;
         });
         p += 2;
+      } else if (value == 0 && end - p >= 4 && (p[2] | p[3]) != 0) {  // end of line
+        p += 2;
+        more = endLines(1);
       } else if (value == 0) {  // end of line, and the line ends that follow at once
         const std::size_t zeros = LeadingZeroBytes(p, static_cast<std::size_t>(end - p));
         if (p + zeros == end && !last) {
