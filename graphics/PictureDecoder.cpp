@@ -560,12 +560,15 @@ void PictureDecoder::RenderRunLength(std::span<const SourceSpan> columns,
         // row until a sampled row comes. Anything else is decoded below.
         std::int64_t row = y;
         std::int64_t column = x;
+        const std::int64_t lastUnsampled = aheadStored - 1;
         const std::uint8_t* q = p;
+        // A line end looks at the command after it, which is in the window up to here.
+        const std::uint8_t* const lineEnds = last ? end - 3 : refill;
         while (q < refill) {
           if (q[0] != 0) {
             column += q[0];
             q += 2;
-          } else if (q[1] == 0 && row + 1 < aheadStored && end - q >= 4 && (q[2] | q[3]) != 0) {
+          } else if (q[1] == 0 && row < lastUnsampled && q < lineEnds && (q[2] | q[3]) != 0) {
             ++row;
             column = 0;
             q += 2;
