@@ -235,7 +235,7 @@ enum : std::uint8_t { kSeenZero = 1, kSeenOne = 2, kMissing = 4 };
 
 // Rows of at most this many bytes are read whole, many at a time; longer ones column by column.
 constexpr std::uint64_t kBandRowBytes = 4096;
-// The bytes ORed and ANDed together in one step of a band.
+// About how many bytes are ORed and ANDed together in one step of a band.
 constexpr std::uint64_t kBandStep = 256;
 
 // One distinct column span of a 1-bit picture (bits [first, end) of every row) and what its
@@ -296,7 +296,10 @@ std::uint8_t SeenInBytes(const std::uint8_t* bytes, std::size_t count) {
 void ScanOneBitBand(PieceReader& reader, std::uint64_t rowBytes, std::uint64_t dataLength,
                     std::int64_t first, std::int64_t end, OneBitSpans& spans) {
   if (spans.AllSettled()) return;
-  const std::uint64_t step = rowBytes * std::max<std::uint64_t>(1, kBandStep / rowBytes);
+  // A whole number of rows and of machine words.
+  std::uint64_t rowsInStep = std::max<std::uint64_t>(1, kBandStep / rowBytes);
+  if (rowBytes * rowsInStep % 8 != 0) rowsInStep *= 2;
+  const std::uint64_t step = rowBytes * rowsInStep;
   std::vector<std::uint8_t> anyOne(step, 0);
   std::vector<std::uint8_t> allOne(step, 0xFF);
   std::vector<std::uint8_t> rowAny(rowBytes);
@@ -324,9 +327,17 @@ void ScanOneBitBand(PieceReader& reader, std::uint64_t rowBytes, std::uint64_t d
       std::uint8_t* const any = anyOne.data();
       std::uint8_t* const all = allOne.data();
       for (; left >= step; left -= step, bytes += step) {
-        for (std::uint64_t k = 0; k < step; ++k) {
-          any[k] |= bytes[k];
-          all[k] &= bytes[k];
+        for (std::uint64_t k = 0; k < step; k += 8) {
+          std::uint64_t word = 0;
+          std::uint64_t anyWord = 0;
+          std::uint64_t allWord = 0;
+          std::memcpy(&word, bytes + k, 8);
+          std::memcpy(&anyWord, any + k, 8);
+          std::memcpy(&allWord, all + k, 8);
+          anyWord |= word;
+          allWord &= word;
+          std::memcpy(any + k, &anyWord, 8);
+          std::memcpy(all + k, &allWord, 8);
         }
       }
       for (std::uint64_t k = 0; k < left; ++k) {
