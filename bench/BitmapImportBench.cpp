@@ -241,6 +241,11 @@ void BM_DenseRunLength8Lines(benchmark::State& state) {
   ImportFromMemory(state, WithPixels(Headers(kHuge, kHuge, 8, 1, 0, UnsettlingPalette(8)),
                                      Repeated({0x00, 0x00}, kDenseBytes)));
 }
+// One sampled row, 2^31 - 1 pixels wide, of runs of 255 pixels: past its end the runs set nothing.
+void BM_DenseRunLength8OneWideRow(benchmark::State& state) {
+  ImportFromMemory(state, WithPixels(Headers(kHuge, 1, 8, 1, 0, UnsettlingPalette(8)),
+                                     Repeated({0xFF, 0x07}, kDenseBytes)));
+}
 // Lines of one run each: a line end every four bytes.
 void BM_DenseRunLength8ShortLines(benchmark::State& state) {
   ImportFromMemory(state, WithPixels(Headers(300, kHuge, 8, 1, 0, UnsettlingPalette(8)),
@@ -273,6 +278,7 @@ void BM_DenseOneBitWide(benchmark::State& state) {
 
 BENCHMARK(BM_DenseRunLength8Runs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseRunLength8Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DenseRunLength8OneWideRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseRunLength8ShortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseRunLength4Mixed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseOneBitTall)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace tavmiro {
@@ -537,15 +538,23 @@ void PictureDecoder::RenderRunLength(std::span<const SourceSpan> columns,
     x = 0;
     return enterRow();
   };
+  // The first sampled column at or after `from`, found by moving on from the last one asked for
+  // (positions only fall back at the start of a row).
+  std::size_t wantedAt = 0;
+  std::int64_t wantedFrom = 0;
+  const auto firstWanted = [&](std::int64_t from) {
+    if (from < wantedFrom) wantedAt = 0;
+    while (wantedAt < width && wanted[wantedAt] < from) ++wantedAt;
+    wantedFrom = from;
+    return wantedAt;
+  };
   // Sets the sampled pixels among `count` pixels from x; indexAt(k) is the k-th pixel's index.
   const auto put = [&](std::int64_t count, const auto& indexAt) {
     const std::int64_t end = std::min(x + count, pictureWidth);
     if (gridRow >= 0) {
-      for (auto it = std::lower_bound(wanted.begin(), wanted.end(), x);
-           it != wanted.end() && *it < end; ++it) {
-        grid[static_cast<std::size_t>(gridRow) * width +
-             static_cast<std::size_t>(it - wanted.begin())] =
-            PaletteColour(layout_.palette, indexAt(*it - x));
+      for (std::size_t c = firstWanted(x); c < width && wanted[c] < end; ++c) {
+        grid[static_cast<std::size_t>(gridRow) * width + c] =
+            PaletteColour(layout_.palette, indexAt(wanted[c] - x));
       }
     }
     x = std::max(x, end);
@@ -565,26 +574,37 @@ void PictureDecoder::RenderRunLength(std::span<const SourceSpan> columns,
     const std::uint8_t* const refill = last ? end - 1 : end - kLongest + 1;
     const std::uint8_t* p = start;
     while (more && p < refill) {
-      if (gridRow < 0) {
-        // Rows that no target pixel samples: runs only move the position (cut at the row's end
-        // once, which is the same as after every run), and a line end only moves to the next
-        // row until a sampled row comes. Anything else is decoded below.
+      {
+        // Runs that reach no sampled pixel only move the position (cut at the row's end once,
+        // which is the same as after every run), and in rows that no target pixel samples a line
+        // end only moves to the next row, until a sampled row comes. Anything else is decoded
+        // below.
         std::int64_t row = y;
         std::int64_t column = x;
-        const std::int64_t lastUnsampled = aheadStored - 1;
         const std::uint8_t* q = p;
-        // A line end looks at the command after it, which is in the window up to here.
-        const std::uint8_t* const lineEnds = last ? end - 3 : refill;
-        while (q < refill) {
-          if (q[0] != 0) {
+        if (gridRow < 0) {
+          const std::int64_t lastUnsampled = aheadStored - 1;
+          // A line end looks at the command after it, which is in the window up to here.
+          const std::uint8_t* const lineEnds = last ? end - 3 : refill;
+          while (q < refill) {
+            if (q[0] != 0) {
+              column += q[0];
+              q += 2;
+            } else if (q[1] == 0 && row < lastUnsampled && q < lineEnds && (q[2] | q[3]) != 0) {
+              ++row;
+              column = 0;
+              q += 2;
+            } else {
+              break;
+            }
+          }
+        } else {
+          const std::size_t next = firstWanted(x);
+          const std::int64_t nextSampled =
+              next < width ? wanted[next] : std::numeric_limits<std::int64_t>::max();
+          while (q < refill && q[0] != 0 && column + q[0] <= nextSampled) {
             column += q[0];
             q += 2;
-          } else if (q[1] == 0 && row < lastUnsampled && q < lineEnds && (q[2] | q[3]) != 0) {
-            ++row;
-            column = 0;
-            q += 2;
-          } else {
-            break;
           }
         }
         p = q;
