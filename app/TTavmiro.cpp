@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -48,6 +49,16 @@ class ToolBarSeparator : public QWidget {
     option.state |= QStyle::State_Horizontal;
     style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, this);
   }
+};
+
+// The busy cursor while a handler reads a file or a picture, which can take a moment. The desktop's
+// dialogs take it down while they are up; an error box comes after the handler, without it.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 }  // namespace
@@ -266,6 +277,7 @@ void TTavmiro::CreatePopupMenu2() {
 // --- handlers
 
 void TTavmiro::FormCreate() {
+  const BusyCursor busy;
   tavmiro::FormCreate(state_, definitionFilePath_);
 }
 
@@ -282,10 +294,12 @@ void TTavmiro::ToolButton2Click() {
 }
 
 void TTavmiro::ToolButton3Click() {
+  const BusyCursor busy;
   ImportFromFile(state_, desktop_);
 }
 
 void TTavmiro::ToolButton4Click() {
+  const BusyCursor busy;
   OpenIconSet(state_, desktop_);
 }
 
@@ -298,6 +312,7 @@ void TTavmiro::Copy1Click() {
 }
 
 void TTavmiro::Paste1Click() {
+  const BusyCursor busy;
   PasteFromClipboard(state_, desktop_);
 }
 
@@ -320,11 +335,13 @@ void TTavmiro::N11Click() {
 
 void TTavmiro::FileDroppedOnRow(int row, const QString& path) {
   ListBox1->SelectSlot(row);
+  const BusyCursor busy;
   ImportPictureFile(state_, desktop_, QFile::encodeName(path).toStdString());
 }
 
 void TTavmiro::ImageDroppedOnRow(int row, const QImage& image) {
   ListBox1->SelectSlot(row);
+  const BusyCursor busy;
   // Image data dropped from another program is taken as Paste takes the clipboard's.
   ImportPicture(state_, desktop_, PictureFromClipboardImage(image));
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -10,6 +11,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
+#include <vector>
 
 #include "base/Errors.h"
 #include "base/Messages.h"
@@ -42,11 +45,35 @@ QString WithDefaultSuffix(const QString& path, const QString& suffix) {
   return path;
 }
 
+// A modal dialog shows the normal cursor, also when it opens while the window shows the busy one:
+// the override cursors are taken down while the dialog is up and put back after it.
+class NormalCursor {
+ public:
+  NormalCursor() {
+    while (const QCursor* cursor = QApplication::overrideCursor()) {
+      saved_.push_back(*cursor);
+      QApplication::restoreOverrideCursor();
+    }
+  }
+  ~NormalCursor() {
+    for (auto cursor = saved_.rbegin(); cursor != saved_.rend(); ++cursor) {
+      QApplication::setOverrideCursor(*cursor);
+    }
+  }
+  NormalCursor(const NormalCursor&) = delete;
+  NormalCursor& operator=(const NormalCursor&) = delete;
+
+ private:
+  std::vector<QCursor> saved_;
+};
+
 // The picture dialog's preview: the selected bitmap file, read by the program's own reader and
-// drawn without smoothing into a square beside the file list.
+// drawn without smoothing into a square beside the file list. Files larger than kMaxBytes have no
+// preview: reading one through (run-length or 1-bit data) could hold up the dialog.
 class PicturePreview : public QLabel {
  public:
   static constexpr int kSide = 128;
+  static constexpr qint64 kMaxBytes = 64 << 20;
 
   explicit PicturePreview(QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("PicturePreview"));
@@ -58,7 +85,7 @@ class PicturePreview : public QLabel {
   void ShowFile(const QString& path) {
     setPixmap(QPixmap());
     const QFileInfo info(path);
-    if (!info.isFile()) return;
+    if (!info.isFile() || info.size() > kMaxBytes) return;
     try {
       const Picture picture = LoadPictureFile(LocalPath(path));
       if (picture.Empty()) return;
@@ -95,6 +122,7 @@ std::optional<std::string> QtDesktop::RunIconSetDialog(bool save) {
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, !useNativeDialogs_);
   if (!lastIconSetDirectory_.isEmpty()) dialog.setDirectory(lastIconSetDirectory_);
+  const NormalCursor normal;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString chosen = WithDefaultSuffix(dialog.selectedFiles().constFirst(),
                                            FromUtf8(texts::kIconSetDefaultSuffix));
@@ -127,7 +155,11 @@ std::optional<std::string> QtDesktop::ChoosePictureFile() {
     grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
   }
   QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::ShowFile);
-  if (!lastPictureFile_.isEmpty()) preview->ShowFile(lastPictureFile_);
+  // The last file's preview comes once the dialog is up, never before it.
+  if (!lastPictureFile_.isEmpty()) {
+    QTimer::singleShot(0, preview, [preview, last = lastPictureFile_] { preview->ShowFile(last); });
+  }
+  const NormalCursor normal;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   lastPictureFile_ = dialog.selectedFiles().constFirst();
   return LocalPath(lastPictureFile_);
@@ -136,6 +168,7 @@ std::optional<std::string> QtDesktop::ChoosePictureFile() {
 std::optional<std::string> QtDesktop::InputQuery(std::string_view caption, std::string_view prompt,
                                                  std::string_view text) {
   InstallQtTranslations();
+  const NormalCursor normal;
   const std::optional<QString> answer =
       tavmiro::InputQuery(parent_, FromUtf8(caption), FromUtf8(prompt), FromUtf8(text));
   if (!answer) return std::nullopt;
@@ -152,6 +185,7 @@ SaveAnswer QtDesktop::ConfirmSave() {
   QPushButton* cancel = box.addButton(FromUtf8(texts::kConfirmCancel), QMessageBox::RejectRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(cancel);  // also the close box: leaving the prompt loses nothing
+  const NormalCursor normal;
   box.exec();
   if (box.clickedButton() == yes) return SaveAnswer::Save;
   if (box.clickedButton() == no) return SaveAnswer::DontSave;

@@ -14,6 +14,7 @@
 #include "graphics/ByteSource.h"
 #include "graphics/Picture.h"
 #include "graphics/Stretch.h"
+#include "storage/PictureFile.h"
 
 namespace tavmiro::fuzz {
 namespace {
@@ -62,3 +63,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+#ifdef TAVMIRO_FUZZ_READ_ONLY
+// The timing runs give a file too large to hold in memory by its name: it is imported as the
+// window imports a file, through the file layer, which passes over the holes of a sparse file.
+extern "C" int TavmiroReplayFile(const char* path) {
+  using namespace tavmiro;
+  try {
+    const Picture picture = LoadPictureFile(path);
+    Bitmap work(fuzz::kWork, fuzz::kWork);
+    work.StretchDraw({0, 0, fuzz::kWork, fuzz::kWork}, picture);
+  } catch (const Error&) {
+  }
+  return 0;
+}
+#endif

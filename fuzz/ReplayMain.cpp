@@ -1,7 +1,9 @@
 // Runs a fuzz target over files without libFuzzer and times each input (processor time): the
 // worst-case inputs must each be read within the time limit, and the whole run within a peak
-// memory. Usage: tavmiro_replay_<name> [--max-ms N] [--fail-ms N] [--max-rss-mb N]
-// file-or-folder...
+// memory. Files of more than 64 MB (the sparse files of gigabytes) are not read into memory: they
+// go by name to the target's TavmiroReplayFile, which reads them as the program reads a file, and
+// a target without one skips them.
+// Usage: tavmiro_replay_<name> [--max-ms N] [--fail-ms N] [--max-rss-mb N] file-or-folder...
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -17,8 +19,12 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// Defined by the targets that can read a file by its name.
+extern "C" __attribute__((weak)) int TavmiroReplayFile(const char* path);
 
 namespace {
+
+constexpr std::uintmax_t kLargestInMemory = 64 << 20;
 
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,18 +69,29 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the most it takes
   int slow = 0;
   for (const auto& file : files) {
-    const std::vector<std::uint8_t> bytes = ReadAll(file);
+    const std::uintmax_t size = std::filesystem::file_size(file);
+    const bool byName = size > kLargestInMemory;
+    if (byName && TavmiroReplayFile == nullptr) {
+      std::printf("%8s     %9ju bytes  %s  skipped: too large to read into memory\n", "", size,
+                  file.filename().c_str());
+      continue;
+    }
+    const std::vector<std::uint8_t> bytes = byName ? std::vector<std::uint8_t>() : ReadAll(file);
     // The best of three runs.
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
       const double start = CpuMs();
-      LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+      if (byName) {
+        TavmiroReplayFile(file.c_str());
+      } else {
+        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+      }
       best = std::min(best, CpuMs() - start);
     }
     const bool overLimit = limitMs > 0 && best > limitMs;
     const bool failing = failMs > 0 && best > failMs;
     slow += failing;
-    std::printf("%8.2f ms  %9zu bytes  %s%s\n", best, bytes.size(), file.filename().c_str(),
+    std::printf("%8.2f ms  %9ju bytes  %s%s\n", best, size, file.filename().c_str(),
                 failing     ? "  TOO SLOW"
                 : overLimit ? "  SLOW"
                             : "");

@@ -1,12 +1,15 @@
 // Writes the seed corpora of the fuzz targets, made with the program's own writers: valid files
 // of every kind each reader accepts, a few broken ones, and (under worst/) inputs of about 1 MB
-// built to be as costly as possible for the reader.
-// Usage: tavmiro_fuzz_seeds <folder>   (makes <folder>/<target>/ and <folder>/worst/<target>/)
+// built to be as costly as possible for the reader, and (under sparse/) the headers of files of
+// 2 GB that scripts/fuzz completes with a hole.
+// Usage: tavmiro_fuzz_seeds <folder>   (makes <folder>/<target>/, <folder>/worst/<target>/ and
+//        <folder>/sparse/bmp_reader/)
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -182,6 +185,39 @@ void BitmapSeeds() {
   absolute.resize(2 + 0xFE, 0x21);
   Save(worst, "rle8-absolute.bmp", HugeBmp(8, huge, 3, 1, Repeat(absolute, kWorstSize)));
   Save(worst, "rle4-absolute.bmp", HugeBmp(4, 1000, 1000, 2, Repeat(absolute, kWorstSize)));
+
+  // The headers of bitmap files of 2 GB: scripts/fuzz extends each with a hole (zero pixels, no
+  // disk) and times the import of the whole file. Every depth and compression, at the tallest
+  // and the widest shape; index 0 of the palettes is not black, so zero bits never settle a 1-bit
+  // AND. Kept apart from the fuzzers' inputs, which are held in memory.
+  const std::string sparse = "sparse/bmp_reader";
+  struct Shape {
+    const char* name;
+    int bits;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint32_t compression;
+  };
+  for (const Shape& shape : std::initializer_list<Shape>{
+           {"1bit-16x2147483647", 1, 16, huge, 0},
+           {"1bit-2147483647x8", 1, huge, 8, 0},
+           {"4bit-16x2147483647", 4, 16, huge, 0},
+           {"4bit-2147483647x2", 4, huge, 2, 0},
+           {"8bit-16x2147483647", 8, 16, huge, 0},
+           {"8bit-2147483647x1", 8, huge, 1, 0},
+           {"16bit-16x2147483647", 16, 16, huge, 0},
+           {"16bit-fields-1073741823x1", 16, huge / 2, 1, 3},
+           {"24bit-16x2147483647", 24, 16, huge, 0},
+           {"24bit-715827882x1", 24, huge / 3, 1, 0},
+           {"32bit-16x2147483647", 32, 16, huge, 0},
+           {"32bit-fields-536870911x1", 32, huge / 4, 1, 3},
+           {"rle8-2147483647x2147483647", 8, huge, huge, 1},
+           {"rle4-2147483647x2147483647", 4, huge, huge, 2},
+           {"rle8-top-down-16x2147483647", 8, 16, -huge, 1},
+       }) {
+    Save(sparse, std::string(shape.name) + ".bmp",
+         HugeBmp(shape.bits, shape.width, shape.height, shape.compression, {}));
+  }
 }
 
 // ---- Payloads

@@ -40,8 +40,9 @@ namespace tavmiro {
 //    40     12    red, green, blue masks (headers of 52 bytes and more: V2, V3, V4, V5)
 //   colour masks, 12 bytes: only after a header of exactly 40 bytes with compression 3 and 16 or
 //     32 bits per pixel
-//   colour table: entries of 3 bytes (core) or 4 bytes (Windows): blue, green, red[, reserved]
-//   pixel data: right after the colour table
+//   colour table: entries of 3 bytes (core) or 4 bytes (Windows): blue, green, red[, reserved];
+//     the colours-used count of them, or the depth's default
+//   pixel data: right after the whole colour table
 namespace {
 
 constexpr std::uint64_t kFileHeaderSize = 14;
@@ -220,16 +221,17 @@ Picture ReadBitmap(std::shared_ptr<const ByteSource> source) {
     }
   }
 
-  // The table holds the colours-used count of entries; only the first 256 are read, and the
-  // pixel data follows the entries read.
-  const std::uint64_t entries = std::min(
-      fields.coloursUsed != 0 ? fields.coloursUsed : DefaultPaletteEntries(fields.bitsPerPixel),
-      kMaxPaletteEntries);
+  // The table holds the colours-used count of entries, all of which must be in the file; only
+  // the first 256 are used, and the pixel data follows the whole table.
+  const std::uint64_t entries =
+      fields.coloursUsed != 0 ? fields.coloursUsed : DefaultPaletteEntries(fields.bitsPerPixel);
   const std::uint64_t entrySize = core ? 3 : 4;
-  std::vector<std::uint8_t> table(static_cast<std::size_t>(entries * entrySize));
+  if (entries * entrySize > fileSize - std::min(position, fileSize)) FailRead();
+  std::vector<std::uint8_t> table(
+      static_cast<std::size_t>(std::min(entries, kMaxPaletteEntries) * entrySize));
   ReadExact(*source, position, table);
-  position += table.size();
-  layout.palette.reserve(static_cast<std::size_t>(entries));
+  position += entries * entrySize;
+  layout.palette.reserve(table.size() / entrySize);
   for (std::size_t i = 0; i < table.size(); i += entrySize) {
     layout.palette.push_back(Rgb(table[i + 2], table[i + 1], table[i]));
   }

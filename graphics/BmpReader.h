@@ -19,7 +19,8 @@ namespace tavmiro {
 //   headers, colour masks or colour table is the read error;
 // - bit fields need 16 or 32 bits per pixel, and a header of 41 to 51 bytes (one that holds only
 //   part of the masks) is an invalid bitmap; run-length data needs 8 or 4 bits per pixel to match;
-// - at most 256 colour-table entries are read and the pixel data follows the entries read;
+// - the colour table holds the colours-used count of entries and must lie within the file; only
+//   the first 256 are used, and the pixel data follows the whole table;
 // - the pixel data's length is the image-size field or, when 0, the unpacked length (row length x
 //   height), for run-length data too; never more than the file holds;
 // - a pixel the data does not hold (short data, pixels skipped by run-length deltas and line

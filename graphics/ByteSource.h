@@ -15,6 +15,11 @@ class ByteSource {
   virtual std::uint64_t Size() const = 0;
   // Copies up to buffer.size() bytes starting at offset; returns how many bytes were there.
   virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const = 0;
+  // The first offset at or after `offset` that may hold a byte other than zero (at most Size()):
+  // every byte before it reads as zero. A file answers with the holes the file system keeps, so
+  // readers can pass over gigabytes of a sparse file without reading them. Sources that cannot
+  // tell answer `offset`.
+  virtual std::uint64_t NextDataOffset(std::uint64_t offset) const { return offset; }
 };
 
 class MemoryByteSource final : public ByteSource {

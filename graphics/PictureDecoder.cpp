@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace tavmiro {
@@ -50,15 +52,132 @@ class ChunkedReader {
   std::size_t bufferLength_ = 0;
 };
 
-// The run-length stream read byte by byte from the start of the pixel data.
-class ByteStream {
+// A stretch of the pixel data from PieceReader::Fetch: `length` bytes at `bytes`, or, when
+// `bytes` is null, `length` bytes of a hole in the file, all zero. A length of 0 means the source
+// holds nothing there.
+struct Piece {
+  const std::uint8_t* bytes = nullptr;
+  std::uint64_t length = 0;
+};
+
+// The pixel data handed out in pieces of up to one chunk, without reading the holes of a sparse
+// file. Positions are relative to the start of the pixel data.
+class PieceReader {
  public:
-  explicit ByteStream(ChunkedReader& reader) : reader_(reader) {}
-  bool Next(std::uint8_t& out) { return reader_.Byte(position_++, out); }
+  PieceReader(const ByteSource& source, std::uint64_t begin, std::uint64_t length,
+              std::size_t chunk)
+      : source_(source),
+        begin_(begin),
+        length_(length),
+        buffer_(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, length))) {}
+
+  // The bytes from `at` (below the data's length) on, at most `want` of them (want > 0).
+  Piece Fetch(std::uint64_t at, std::uint64_t want) {
+    want = std::min(want, length_ - at);
+    if (at - bufferStart_ < bufferLength_) {  // also when at < bufferStart_ (wraps)
+      return {buffer_.data() + (at - bufferStart_),
+              std::min(want, bufferLength_ - (at - bufferStart_))};
+    }
+    if (at - holeStart_ < holeLength_)
+      return {nullptr, std::min(want, holeLength_ - (at - holeStart_))};
+    const std::uint64_t data = std::min(source_.NextDataOffset(begin_ + at) - begin_, length_);
+    if (data > at) {
+      holeStart_ = at;
+      holeLength_ = data - at;
+      return {nullptr, std::min(want, holeLength_)};
+    }
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), length_ - at));
+    bufferStart_ = at;
+    bufferLength_ = source_.ReadAt(begin_ + at, std::span(buffer_).first(count));
+    return {buffer_.data(), std::min<std::uint64_t>(want, bufferLength_)};
+  }
 
  private:
-  ChunkedReader& reader_;
-  std::uint64_t position_ = 0;
+  const ByteSource& source_;
+  std::uint64_t begin_;
+  std::uint64_t length_;
+  std::vector<std::uint8_t> buffer_;
+  std::uint64_t bufferStart_ = 0;
+  std::uint64_t bufferLength_ = 0;
+  std::uint64_t holeStart_ = 0;
+  std::uint64_t holeLength_ = 0;
+};
+
+// How many bytes from the start are zero, a machine word at a time.
+std::size_t LeadingZeroBytes(const std::uint8_t* bytes, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + i, 8);
+    if (word != 0) break;
+  }
+  while (i < count && bytes[i] == 0) ++i;
+  return i;
+}
+
+// The run-length stream, read in chunks from the start of the pixel data through a window that
+// always holds a whole command where the data has one. Zero bytes (lines ended one after the
+// other) are counted without reading the holes of a sparse file.
+class RunLengthStream {
+ public:
+  static constexpr std::size_t kLongestCommand = 2 + 256;  // an absolute run with its padding
+
+  RunLengthStream(const ByteSource& source, std::uint64_t begin, std::uint64_t length)
+      : source_(source),
+        begin_(begin),
+        length_(length),
+        buffer_(static_cast<std::size_t>(
+            std::min<std::uint64_t>(kStreamChunk + kLongestCommand, length))) {}
+
+  // Makes at least `want` bytes from the current position available, or all that are left;
+  // returns how many there are.
+  std::size_t Fill(std::size_t want) {
+    const std::size_t held = end_ - next_;
+    if (held >= want || readAt_ >= length_) return held;
+    std::memmove(buffer_.data(), buffer_.data() + next_, held);
+    next_ = 0;
+    end_ = held;
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() - held, length_ - readAt_));
+    const std::size_t got =
+        source_.ReadAt(begin_ + readAt_, std::span(buffer_).subspan(held, count));
+    end_ += got;
+    readAt_ += got;
+    if (got < count) length_ = readAt_;  // the source ends early
+    return end_ - next_;
+  }
+
+  const std::uint8_t* Data() const { return buffer_.data() + next_; }
+
+  void Skip(std::uint64_t count) {
+    const std::size_t held = end_ - next_;
+    if (count <= held) {
+      next_ += static_cast<std::size_t>(count);
+    } else {
+      readAt_ += count - held;
+      next_ = end_ = 0;
+    }
+  }
+
+  // How many zero bytes follow: those in the window, and when they reach its end, the hole
+  // of the file right after it.
+  std::uint64_t Zeros() const {
+    const std::size_t held = end_ - next_;
+    const std::uint64_t zeros = LeadingZeroBytes(Data(), held);
+    if (zeros < held || readAt_ >= length_) return zeros;
+    const std::uint64_t data = std::min(source_.NextDataOffset(begin_ + readAt_) - begin_, length_);
+    return zeros + (data > readAt_ ? data - readAt_ : 0);
+  }
+
+ private:
+  const ByteSource& source_;
+  std::uint64_t begin_;
+  std::uint64_t length_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  std::uint64_t readAt_ = 0;  // the position of the window's end
 };
 
 Colour PaletteColour(const std::vector<Colour>& palette, std::uint32_t index) {
@@ -109,6 +228,180 @@ void Spread(const std::vector<Colour>& grid, const DistinctIndices& columns,
     const Colour* source = grid.data() + rows.positionOf[j] * gridColumns;
     for (std::size_t i = 0; i < columns.positionOf.size(); ++i) {
       target.At(i, j) = source[columns.positionOf[i]];
+    }
+  }
+}
+
+enum : std::uint8_t { kSeenZero = 1, kSeenOne = 2, kMissing = 4 };
+
+// Rows of at most this many bytes are read whole, many at a time; longer ones column by column.
+constexpr std::uint64_t kBandRowBytes = 4096;
+// About how many bytes are ORed and ANDed together in one step of a band.
+constexpr std::uint64_t kBandStep = 256;
+
+// One distinct column span of a 1-bit picture (bits [first, end) of every row) and what its
+// target pixel has seen so far.
+struct OneBitColumn {
+  std::uint64_t first = 0;
+  std::uint64_t end = 0;
+  std::uint8_t seen = 0;
+};
+
+struct OneBitSpans {
+  std::vector<OneBitColumn> columns;
+  std::array<bool, 4> settled{};  // by the seen-zero and seen-one flags
+
+  bool Settled(std::uint8_t seen) const {
+    return (seen & kMissing) != 0 || settled[seen & (kSeenZero | kSeenOne)];
+  }
+  bool AllSettled() const {
+    return std::all_of(columns.begin(), columns.end(),
+                       [&](const OneBitColumn& column) { return Settled(column.seen); });
+  }
+};
+
+// The bits of `byte` that belong to bits [first, end) of a row.
+std::uint8_t ColumnMask(std::uint64_t byte, std::uint64_t first, std::uint64_t end) {
+  const std::uint64_t low = std::max(first, byte * 8) - byte * 8;
+  const std::uint64_t high = std::min(end, byte * 8 + 8) - byte * 8;
+  return static_cast<std::uint8_t>((0xFFu >> low) & (0xFFu << (8 - high)));
+}
+
+std::uint8_t SeenInByte(std::uint8_t bits, std::uint8_t mask) {
+  return static_cast<std::uint8_t>(((bits & mask) != 0 ? kSeenOne : 0) |
+                                   ((~bits & mask) != 0 ? kSeenZero : 0));
+}
+
+// Which bit values occur among all bits of the bytes, a word at a time.
+std::uint8_t SeenInBytes(const std::uint8_t* bytes, std::size_t count) {
+  std::uint64_t any = 0;
+  std::uint64_t all = ~std::uint64_t{0};
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + i, 8);
+    any |= word;
+    all &= word;
+  }
+  for (; i < count; ++i) {
+    any |= bytes[i];
+    all &= bytes[i] | ~std::uint64_t{0xFF};
+  }
+  return static_cast<std::uint8_t>((any != 0 ? kSeenOne : 0) |
+                                   (all != ~std::uint64_t{0} ? kSeenZero : 0));
+}
+
+// Short rows: the stored rows [first, end) are read as one stretch of bytes and combined byte by
+// byte, ORed and ANDed into a few rows' worth of bytes; from these each column sees whether any
+// of its bits is 1 or 0.
+void ScanOneBitBand(PieceReader& reader, std::uint64_t rowBytes, std::uint64_t dataLength,
+                    std::int64_t first, std::int64_t end, OneBitSpans& spans) {
+  if (spans.AllSettled()) return;
+  // A whole number of rows and of machine words.
+  std::uint64_t rowsInStep = std::max<std::uint64_t>(1, kBandStep / rowBytes);
+  if (rowBytes * rowsInStep % 8 != 0) rowsInStep *= 2;
+  const std::uint64_t step = rowBytes * rowsInStep;
+  std::vector<std::uint8_t> anyOne(step, 0);
+  std::vector<std::uint8_t> allOne(step, 0xFF);
+  std::vector<std::uint8_t> rowAny(rowBytes);
+  std::vector<std::uint8_t> rowAll(rowBytes);
+  std::uint64_t at = static_cast<std::uint64_t>(first) * rowBytes;
+  // The last row may be cut short; its columns past the data are already missing.
+  const std::uint64_t stop = std::min(static_cast<std::uint64_t>(end) * rowBytes, dataLength);
+  std::uint64_t phase = 0;  // the position of `at` within `step`
+  while (at < stop) {
+    const Piece piece = reader.Fetch(at, stop - at);
+    if (piece.length == 0) {  // the source holds less than it said
+      for (OneBitColumn& column : spans.columns) column.seen |= kMissing;
+      return;
+    }
+    if (piece.bytes == nullptr) {
+      for (std::uint64_t k = 0; k < std::min(piece.length, step); ++k)
+        allOne[(phase + k) % step] = 0;
+    } else {
+      const std::uint8_t* bytes = piece.bytes;
+      std::uint64_t left = piece.length;
+      for (std::uint64_t k = phase; left > 0 && k != 0; k = (k + 1) % step, ++bytes, --left) {
+        anyOne[k] |= *bytes;
+        allOne[k] &= *bytes;
+      }
+      std::uint8_t* const any = anyOne.data();
+      std::uint8_t* const all = allOne.data();
+      for (; left >= step; left -= step, bytes += step) {
+        for (std::uint64_t k = 0; k < step; k += 8) {
+          std::uint64_t word = 0;
+          std::uint64_t anyWord = 0;
+          std::uint64_t allWord = 0;
+          std::memcpy(&word, bytes + k, 8);
+          std::memcpy(&anyWord, any + k, 8);
+          std::memcpy(&allWord, all + k, 8);
+          anyWord |= word;
+          allWord &= word;
+          std::memcpy(any + k, &anyWord, 8);
+          std::memcpy(all + k, &allWord, 8);
+        }
+      }
+      for (std::uint64_t k = 0; k < left; ++k) {
+        any[k] |= bytes[k];
+        all[k] &= bytes[k];
+      }
+    }
+    phase = (phase + piece.length % step) % step;
+    at += piece.length;
+
+    std::copy_n(anyOne.begin(), rowBytes, rowAny.begin());
+    std::copy_n(allOne.begin(), rowBytes, rowAll.begin());
+    for (std::uint64_t k = rowBytes; k < step; ++k) {
+      rowAny[k % rowBytes] |= anyOne[k];
+      rowAll[k % rowBytes] &= allOne[k];
+    }
+    for (OneBitColumn& column : spans.columns) {
+      if (spans.Settled(column.seen)) continue;
+      for (std::uint64_t byte = column.first / 8; byte <= (column.end - 1) / 8; ++byte) {
+        const std::uint8_t mask = ColumnMask(byte, column.first, column.end);
+        column.seen |= SeenInByte(rowAny[byte], mask) & kSeenOne;
+        column.seen |= SeenInByte(rowAll[byte], mask) & kSeenZero;
+      }
+    }
+    if (spans.AllSettled()) return;
+  }
+}
+
+// Long rows: each unsettled column's bits of each stored row in [first, end), until every column
+// is settled.
+void ScanOneBitRows(PieceReader& reader, std::uint64_t rowBytes, std::int64_t first,
+                    std::int64_t end, OneBitSpans& spans) {
+  for (std::int64_t row = first; row < end && !spans.AllSettled(); ++row) {
+    const std::uint64_t rowStart = static_cast<std::uint64_t>(row) * rowBytes;
+    for (OneBitColumn& column : spans.columns) {
+      // The two end bytes hold some of the column's bits, the ones between only its bits.
+      const std::uint64_t firstByte = column.first / 8;
+      const std::uint64_t lastByte = (column.end - 1) / 8;
+      const auto endByte = [&](std::uint64_t byte) {
+        if (spans.Settled(column.seen)) return;
+        const Piece piece = reader.Fetch(rowStart + byte, 1);
+        if (piece.length == 0) {
+          column.seen |= kMissing;
+          return;
+        }
+        const std::uint8_t bits = piece.bytes != nullptr ? piece.bytes[0] : 0;
+        column.seen |= SeenInByte(bits, ColumnMask(byte, column.first, column.end));
+      };
+      endByte(firstByte);
+      if (lastByte != firstByte) endByte(lastByte);
+      std::uint64_t at = rowStart + firstByte + 1;
+      const std::uint64_t stop = rowStart + lastByte;
+      while (at < stop && !spans.Settled(column.seen)) {
+        const Piece piece = reader.Fetch(at, stop - at);
+        if (piece.length == 0) {
+          column.seen |= kMissing;
+          break;
+        }
+        column.seen |= piece.bytes != nullptr
+                           ? SeenInBytes(piece.bytes, static_cast<std::size_t>(piece.length))
+                           : std::uint8_t{kSeenZero};
+        at += piece.length;
+      }
     }
   }
 }
@@ -208,151 +501,246 @@ void PictureDecoder::RenderRunLength(std::span<const SourceSpan> columns,
   const std::int64_t pictureHeight = layout_.height;
 
   std::vector<Colour> grid(width * sourceRows.values.size(), colours::kBlack);
-  ChunkedReader reader(*source_, layout_.dataOffset, layout_.dataLength, kStreamChunk);
-  ByteStream stream(reader);
+  RunLengthStream stream(*source_, layout_.dataOffset, layout_.dataLength);
 
   std::int64_t x = 0;
   std::int64_t y = 0;  // stored row
   std::ptrdiff_t gridRow = -1;
+  // The sampled rows in the order they are stored, with their row of the grid; y only grows, so
+  // the next one ahead is found by moving on from the last.
+  const std::size_t sampledCount = sourceRows.values.size();
+  const auto storedSampled = [&](std::size_t k) {
+    const std::size_t r = layout_.topDown ? k : sampledCount - 1 - k;
+    const std::int64_t displayRow = sourceRows.values[r];
+    return std::pair{layout_.topDown ? displayRow : pictureHeight - 1 - displayRow,
+                     static_cast<std::ptrdiff_t>(r)};
+  };
+  std::size_t ahead = 0;
+  std::int64_t aheadStored = storedSampled(0).first;
   // Finds the sampled row for stored row y; false once no sampled row is left ahead.
   const auto enterRow = [&]() {
     if (y >= pictureHeight) return false;
-    const std::int64_t displayRow = layout_.topDown ? y : pictureHeight - 1 - y;
-    const std::vector<std::int64_t>& sampled = sourceRows.values;
-    if (layout_.topDown ? displayRow > sampled.back() : displayRow < sampled.front()) return false;
-    const auto found = std::lower_bound(sampled.begin(), sampled.end(), displayRow);
-    gridRow = found != sampled.end() && *found == displayRow ? found - sampled.begin() : -1;
+    if (y < aheadStored) {
+      gridRow = -1;
+      return true;
+    }
+    while (ahead < sampledCount && storedSampled(ahead).first < y) ++ahead;
+    if (ahead == sampledCount) return false;
+    const auto [stored, row] = storedSampled(ahead);
+    aheadStored = stored;
+    gridRow = stored == y ? row : -1;
     return true;
+  };
+  // Ends `lines` lines at once: a line end sets no pixel, and enterRow's answer only turns to
+  // false as y grows, so asking for the last line is enough.
+  const auto endLines = [&](std::uint64_t lines) {
+    y += static_cast<std::int64_t>(std::min<std::uint64_t>(lines, pictureHeight));
+    x = 0;
+    return enterRow();
+  };
+  // The first sampled column at or after `from`, found by moving on from the last one asked for
+  // (positions only fall back at the start of a row).
+  std::size_t wantedAt = 0;
+  std::int64_t wantedFrom = 0;
+  const auto firstWanted = [&](std::int64_t from) {
+    if (from < wantedFrom) wantedAt = 0;
+    while (wantedAt < width && wanted[wantedAt] < from) ++wantedAt;
+    wantedFrom = from;
+    return wantedAt;
   };
   // Sets the sampled pixels among `count` pixels from x; indexAt(k) is the k-th pixel's index.
   const auto put = [&](std::int64_t count, const auto& indexAt) {
     const std::int64_t end = std::min(x + count, pictureWidth);
     if (gridRow >= 0) {
-      for (auto it = std::lower_bound(wanted.begin(), wanted.end(), x);
-           it != wanted.end() && *it < end; ++it) {
-        grid[static_cast<std::size_t>(gridRow) * width +
-             static_cast<std::size_t>(it - wanted.begin())] =
-            PaletteColour(layout_.palette, indexAt(*it - x));
+      for (std::size_t c = firstWanted(x); c < width && wanted[c] < end; ++c) {
+        grid[static_cast<std::size_t>(gridRow) * width + c] =
+            PaletteColour(layout_.palette, indexAt(wanted[c] - x));
       }
     }
     x = std::max(x, end);
   };
 
   if (!enterRow()) return Spread(grid, sourceColumns, sourceRows, target);
-  std::array<std::uint8_t, 256> absolute{};
-  for (;;) {
-    std::uint8_t count = 0;
-    std::uint8_t value = 0;
-    if (!stream.Next(count) || !stream.Next(value)) break;
-    if (count > 0) {
-      put(count, [&](std::int64_t k) -> std::uint32_t {
-        if (!fourBit) return value;
-        return k % 2 == 0 ? value >> 4 : value & 0x0F;
-      });
-      continue;
-    }
-    if (value == 0) {  // end of line
-      ++y;
-      x = 0;
-      if (!enterRow()) break;
-    } else if (value == 1) {  // end of bitmap
-      break;
-    } else if (value == 2) {  // delta
-      std::uint8_t right = 0;
-      std::uint8_t down = 0;
-      if (!stream.Next(right) || !stream.Next(down)) break;
-      x = std::min(x + right, pictureWidth);
-      if (down > 0) {
-        y += down;
-        if (!enterRow()) break;
+  constexpr std::size_t kLongest = RunLengthStream::kLongestCommand;
+  bool more = true;
+  while (more) {
+    const std::size_t held = stream.Fill(kLongest);
+    if (held < 2) break;
+    const std::uint8_t* const start = stream.Data();
+    const std::uint8_t* const end = start + held;
+    // While the window holds a whole command ahead, commands are decoded straight from it; near
+    // its end the window moves on, unless the data ends there.
+    const bool last = held < kLongest;
+    const std::uint8_t* const refill = last ? end - 1 : end - kLongest + 1;
+    const std::uint8_t* p = start;
+    while (more && p < refill) {
+      {
+        // Runs that reach no sampled pixel only move the position (cut at the row's end once,
+        // which is the same as after every run), and in rows that no target pixel samples a line
+        // end only moves to the next row, until a sampled row comes. Anything else is decoded
+        // below.
+        std::int64_t row = y;
+        std::int64_t column = x;
+        const std::uint8_t* q = p;
+        if (gridRow < 0) {
+          const std::int64_t lastUnsampled = aheadStored - 1;
+          // A line end looks at the command after it, which is in the window up to here.
+          const std::uint8_t* const lineEnds = last ? end - 3 : refill;
+          while (q < refill) {
+            if (q[0] != 0) {
+              column += q[0];
+              q += 2;
+            } else if (q[1] == 0 && row < lastUnsampled && q < lineEnds && (q[2] | q[3]) != 0) {
+              ++row;
+              column = 0;
+              q += 2;
+            } else {
+              break;
+            }
+          }
+        } else {
+          const std::size_t next = firstWanted(x);
+          const std::int64_t nextSampled =
+              next < width ? wanted[next] : std::numeric_limits<std::int64_t>::max();
+          while (q < refill && q[0] != 0 && column + q[0] <= nextSampled) {
+            column += q[0];
+            q += 2;
+          }
+        }
+        p = q;
+        y = row;
+        x = std::min(column, pictureWidth);
+        if (p >= refill) break;
       }
-    } else {  // absolute run of `value` pixels, padded to 16 bits
-      const std::size_t bytes = fourBit ? (value + 1u) / 2 : value;
-      std::size_t got = 0;
-      while (got < bytes + bytes % 2 && stream.Next(absolute[got])) ++got;
-      const std::int64_t pixels =
-          std::min<std::int64_t>(value, static_cast<std::int64_t>(fourBit ? got * 2 : got));
-      put(pixels, [&](std::int64_t k) -> std::uint32_t {
-        if (!fourBit) return absolute[static_cast<std::size_t>(k)];
-        const std::uint8_t pair = absolute[static_cast<std::size_t>(k / 2)];
-        return k % 2 == 0 ? pair >> 4 : pair & 0x0F;
-      });
-      if (got < bytes + bytes % 2) break;
+      const std::uint8_t count = p[0];
+      const std::uint8_t value = p[1];
+      if (count > 0) {
+        put(count, [&](std::int64_t k) -> std::uint32_t {
+          if (!fourBit) return value;
+          return k % 2 == 0 ? value >> 4 : value & 0x0F;
+        });
+        p += 2;
+      } else if (value == 0 && end - p >= 4 && (p[2] | p[3]) != 0) {  // end of line
+        p += 2;
+        more = endLines(1);
+      } else if (value == 0) {  // end of line, and the line ends that follow at once
+        const std::size_t zeros = LeadingZeroBytes(p, static_cast<std::size_t>(end - p));
+        if (p + zeros == end && !last) {
+          // The zeros may go on past the window, through a hole of the file.
+          stream.Skip(static_cast<std::uint64_t>(p - start));
+          const std::uint64_t lines = stream.Zeros() / 2;
+          stream.Skip(2 * lines);
+          more = endLines(lines);
+          p = start;
+          break;
+        }
+        p += 2 * (zeros / 2);
+        more = endLines(zeros / 2);
+      } else if (value == 1) {  // end of bitmap
+        more = false;
+      } else if (value == 2) {  // delta
+        if (end - p < 4) {
+          more = false;
+          break;
+        }
+        x = std::min(x + p[2], pictureWidth);
+        const std::uint8_t down = p[3];
+        p += 4;
+        if (down > 0) {
+          y += down;
+          more = enterRow();
+        }
+      } else {  // absolute run of `value` pixels, padded to 16 bits
+        const std::size_t bytes = fourBit ? (value + 1u) / 2 : value;
+        const std::size_t padded = bytes + bytes % 2;
+        const std::size_t got = std::min(padded, static_cast<std::size_t>(end - p) - 2);
+        const std::uint8_t* run = p + 2;
+        const std::int64_t pixels =
+            std::min<std::int64_t>(value, static_cast<std::int64_t>(fourBit ? got * 2 : got));
+        put(pixels, [&](std::int64_t k) -> std::uint32_t {
+          if (!fourBit) return run[k];
+          const std::uint8_t pair = run[k / 2];
+          return k % 2 == 0 ? pair >> 4 : pair & 0x0F;
+        });
+        p += 2 + got;
+        if (got < padded) more = false;
+      }
     }
+    stream.Skip(static_cast<std::uint64_t>(p - start));
+    if (last && p >= refill) break;
   }
   Spread(grid, sourceColumns, sourceRows, target);
 }
 
 // 1-bit pictures: every source pixel of a target pixel's spans takes part, combined by AND. With a
 // two-entry palette the AND only depends on which of the two indices occur, so each target pixel
-// keeps three flags: index 0 seen, index 1 seen, a pixel missing from the data (black) seen.
+// keeps three flags: index 0 seen, index 1 seen, a pixel missing from the data (black) seen. A
+// target pixel is settled once no further pixel can change its colour (a missing pixel, or the
+// colour so far kept by both entries, as black is), and its span is read no further. The bits
+// are looked at a machine word at a time, and the holes of a sparse file are zeros not read.
 void PictureDecoder::RenderOneBit(std::span<const SourceSpan> columns,
                                   std::span<const SourceSpan> rows, RenderTarget target) const {
-  enum : std::uint8_t { kSeenZero = 1, kSeenOne = 2, kMissing = 4 };
   const std::size_t width = columns.size();
-  std::vector<std::uint8_t> flags(width * rows.size(), 0);
   const std::uint64_t rowBytes = layout_.rowBytes;
   const std::uint64_t dataLength = layout_.dataLength;
   const std::int64_t height = layout_.height;
-
-  // Stored rows from presentRows on are missing entirely.
-  const std::int64_t presentRows = static_cast<std::int64_t>(std::min<std::uint64_t>(
-      (dataLength + rowBytes - 1) / rowBytes, static_cast<std::uint64_t>(height)));
-  const std::int64_t missingFirst = layout_.topDown ? presentRows : 0;
-  const std::int64_t missingEnd = layout_.topDown ? height : height - presentRows;
-  for (std::size_t j = 0; j < rows.size(); ++j) {
-    if (rows[j].first < missingEnd && rows[j].end > missingFirst) {
-      std::fill_n(flags.begin() + static_cast<std::ptrdiff_t>(j * width), width, kMissing);
-    }
-  }
-
-  ChunkedReader reader(*source_, layout_.dataOffset, dataLength, kStreamChunk);
-  std::vector<std::uint8_t> rowFlags(width);
-  for (std::int64_t stored = 0; stored < presentRows; ++stored) {
-    const std::int64_t displayRow = layout_.topDown ? stored : height - 1 - stored;
-    // The target rows whose spans hold this row: a contiguous run, as spans only move forward.
-    const auto firstTarget = std::partition_point(
-        rows.begin(), rows.end(), [&](const SourceSpan& s) { return s.end <= displayRow; });
-    const auto endTarget = std::partition_point(
-        firstTarget, rows.end(), [&](const SourceSpan& s) { return s.first <= displayRow; });
-    if (firstTarget == endTarget) continue;
-
-    const std::uint64_t rowStart = static_cast<std::uint64_t>(stored) * rowBytes;
-    for (std::size_t i = 0; i < width; ++i) {
-      const std::uint64_t first = static_cast<std::uint64_t>(columns[i].first);
-      const std::uint64_t end = static_cast<std::uint64_t>(columns[i].end);
-      std::uint8_t seen = rowStart + (end - 1) / 8 >= dataLength ? kMissing : 0;
-      for (std::uint64_t byteIndex = first / 8; byteIndex <= (end - 1) / 8; ++byteIndex) {
-        std::uint8_t bits = 0;
-        if (!reader.Byte(rowStart + byteIndex, bits)) {
-          seen |= kMissing;
-          break;
-        }
-        const std::uint64_t low = std::max(first, byteIndex * 8) - byteIndex * 8;
-        const std::uint64_t high = std::min(end, byteIndex * 8 + 8) - byteIndex * 8;
-        const std::uint8_t mask = static_cast<std::uint8_t>((0xFFu >> low) & (0xFFu << (8 - high)));
-        if ((bits & mask) != 0) seen |= kSeenOne;
-        if ((~bits & mask) != 0) seen |= kSeenZero;
-        if ((seen & (kSeenZero | kSeenOne)) == (kSeenZero | kSeenOne)) break;
-      }
-      rowFlags[i] = seen;
-    }
-    for (auto target = firstTarget; target != endTarget; ++target) {
-      std::uint8_t* cell = flags.data() + static_cast<std::size_t>(target - rows.begin()) * width;
-      for (std::size_t i = 0; i < width; ++i) cell[i] |= rowFlags[i];
-    }
-  }
-
   const Colour zero = PaletteColour(layout_.palette, 0);
   const Colour one = PaletteColour(layout_.palette, 1);
+  const auto colourOf = [&](std::uint8_t seen) {
+    if (seen & kMissing) return colours::kBlack;
+    Colour colour = colours::kWhite;
+    if (seen & kSeenZero) colour &= zero;
+    if (seen & kSeenOne) colour &= one;
+    return colour;
+  };
+  OneBitSpans spans;
+  for (std::uint8_t seen = 0; seen < 4; ++seen) {
+    const Colour colour = colourOf(seen);
+    spans.settled[seen] = ((seen & kSeenZero) || (colour & zero) == colour) &&
+                          ((seen & kSeenOne) || (colour & one) == colour);
+  }
+  // Equal neighbouring column spans (an enlarged picture) are read once.
+  for (std::size_t i = 0; i < width; ++i) {
+    if (i == 0 || columns[i].first != columns[i - 1].first ||
+        columns[i].end != columns[i - 1].end) {
+      spans.columns.push_back({static_cast<std::uint64_t>(columns[i].first),
+                               static_cast<std::uint64_t>(columns[i].end), 0});
+    }
+  }
+
+  // Stored rows from presentRows on are missing entirely; the last present one may be cut short.
+  const std::int64_t presentRows = static_cast<std::int64_t>(std::min<std::uint64_t>(
+      (dataLength + rowBytes - 1) / rowBytes, static_cast<std::uint64_t>(height)));
+  const std::uint64_t lastRowStart =
+      presentRows > 0 ? static_cast<std::uint64_t>(presentRows - 1) * rowBytes : 0;
+  PieceReader reader(*source_, layout_.dataOffset, dataLength, kStreamChunk);
+
   for (std::size_t j = 0; j < rows.size(); ++j) {
+    if (j > 0 && rows[j].first == rows[j - 1].first && rows[j].end == rows[j - 1].end) {
+      for (std::size_t i = 0; i < width; ++i) target.At(i, j) = target.At(i, j - 1);
+      continue;
+    }
+    const std::int64_t storedFirst = layout_.topDown ? rows[j].first : height - rows[j].end;
+    const std::int64_t storedEnd = layout_.topDown ? rows[j].end : height - rows[j].first;
+    for (OneBitColumn& column : spans.columns) {
+      column.seen = 0;
+      if (storedEnd > presentRows ||
+          (storedEnd == presentRows && lastRowStart + (column.end - 1) / 8 >= dataLength)) {
+        column.seen = kMissing;
+      }
+    }
+    if (rowBytes <= kBandRowBytes) {
+      ScanOneBitBand(reader, rowBytes, dataLength, storedFirst, storedEnd, spans);
+    } else {
+      ScanOneBitRows(reader, rowBytes, storedFirst, storedEnd, spans);
+    }
+    std::size_t c = 0;
     for (std::size_t i = 0; i < width; ++i) {
-      const std::uint8_t seen = flags[j * width + i];
-      Colour colour = colours::kWhite;
-      if (seen & kSeenZero) colour &= zero;
-      if (seen & kSeenOne) colour &= one;
-      if (seen & kMissing) colour = colours::kBlack;
-      target.At(i, j) = colour;
+      if (i > 0 &&
+          (columns[i].first != columns[i - 1].first || columns[i].end != columns[i - 1].end)) {
+        ++c;
+      }
+      target.At(i, j) = colourOf(spans.columns[c].seen);
     }
   }
 }

@@ -56,7 +56,8 @@ class PictureDecoder {
   // per pixel AND every source pixel of the span; deeper ones take the first of each span.
   // Every pixel of the rows.size() x columns.size() grid is written. Pixels that the pixel data
   // does not hold (short data, run-length gaps) are black; an index past the palette is black too.
-  // Both span lists must move forward: first and end never decrease.
+  // Both span lists must move forward: first and end never decrease. The holes a source reports
+  // (ByteSource::NextDataOffset) count as zero bytes and are not read.
   void Render(std::span<const SourceSpan> columns, std::span<const SourceSpan> rows,
               RenderTarget target) const;
 

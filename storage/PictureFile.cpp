@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -34,6 +35,13 @@ class LockedFileSource final : public ByteSource {
       done += static_cast<std::size_t>(got);
     }
     return done;
+  }
+
+  std::uint64_t NextDataOffset(std::uint64_t offset) const override {
+    if (offset >= size_) return size_;
+    const off_t data = ::lseek(descriptor_, static_cast<off_t>(offset), SEEK_DATA);
+    if (data >= 0) return std::min(static_cast<std::uint64_t>(data), size_);
+    return errno == ENXIO ? size_ : offset;  // ENXIO: nothing but a hole up to the end
   }
 
  private:

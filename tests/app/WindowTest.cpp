@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "desktop/ImageConversion.h"
 #include "storage/DefinitionFile.h"
@@ -391,6 +392,52 @@ TEST_F(WindowTest, ImportFromAFileThroughTheRealHandlerChangesTheSelectedRow) {
   EXPECT_TRUE(window->State().Modified);
   EXPECT_EQ(PixelOfRow(*window, 5, 8, 2 + 8), Rgb(0x20, 0x30, 0xD0));
   EXPECT_EQ(PixelOfRow(*window, 5, 0, 2 + 15), ResolveColour(colours::kHighlight));
+}
+
+// Reading a picture shows the busy cursor, but no dialog or error box shows it, and it is gone
+// once the handler is done, also after a failed import.
+TEST_F(WindowTest, TheBusyCursorIsDownWhileDialogsAreUpAndAfterAnImport) {
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(qRgb(0x20, 0x30, 0xD0));
+  const QString good = WriteBitmap(QStringLiteral("good.bmp"), picture);
+  const QString broken = directory_.filePath(QStringLiteral("broken.bmp"));
+  WriteBytes(broken, QByteArray("BM and no header"));
+  const auto busy = [] { return QApplication::overrideCursor() != nullptr; };
+
+  auto window = Open();
+  window->ListBox1->SelectSlot(3);
+  window->N13->trigger();  // the position is asked after the picture is read
+  ModalDialogDriver driver;
+  std::vector<bool> busyWhileUp;
+  const auto choose = [&](const QString& path) {
+    driver.Expect<QFileDialog>([&busyWhileUp, &busy, path](QFileDialog* dialog) {
+      busyWhileUp.push_back(busy());
+      dialog->selectFile(path);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+  };
+  choose(good);
+  driver.Expect<QDialog>([&](QDialog* positionBox) {
+    busyWhileUp.push_back(busy());
+    positionBox->reject();  // the bottom-left pixel
+  });
+  window->ToolButton3->click();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(window->State().Modified);
+  EXPECT_FALSE(busy());
+
+  choose(broken);
+  QString text;
+  driver.Expect<QMessageBox>([&](QMessageBox* box) {
+    busyWhileUp.push_back(busy());
+    text = box->text();
+    box->accept();
+  });
+  window->ToolButton3->click();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(text, QStringLiteral("ストリームからの読み込みエラー."));
+  EXPECT_FALSE(busy());
+  EXPECT_EQ(busyWhileUp, std::vector<bool>(4, false));
 }
 
 TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <vector>
 
 #include "base/Errors.h"
 #include "desktop/DesktopSetup.h"
@@ -183,6 +186,15 @@ TEST(QtDesktopFileDialogs, IconSetDialogsFilterCmpAndAddTheExtension) {
   EXPECT_EQ(desktop.ChooseIconSetToOpen(), std::nullopt);
 }
 
+// The preview of the file the dialog starts at comes once the dialog is up.
+void WaitForPreview(const QLabel* preview) {
+  QElapsedTimer clock;
+  clock.start();
+  while (preview->pixmap().isNull() && clock.elapsed() < 2000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+}
+
 TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
   QTemporaryDir directory;
   const QString picture = directory.filePath(QStringLiteral("red.bmp"));
@@ -203,6 +215,7 @@ TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
     EXPECT_EQ(dialog->selectedFiles(), QStringList{picture});
     auto* preview = dialog->findChild<QLabel*>(QStringLiteral("PicturePreview"));
     ASSERT_NE(preview, nullptr);
+    WaitForPreview(preview);
     const QImage shown = preview->pixmap().toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), qRgb(0xFF, 0, 0));
@@ -210,6 +223,62 @@ TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
   });
   EXPECT_EQ(desktop.ChoosePictureFile(), std::nullopt);
   EXPECT_EQ(desktop.LastPictureFile(), picture);
+}
+
+// A file larger than the preview's bound (2 GB, sparse: a header, then a hole) has no preview,
+// and the dialog that starts at it comes up at once.
+TEST(QtDesktopFileDialogs, PictureDialogDoesNotPreviewAHugeFile) {
+  QTemporaryDir directory;
+  const QString picture = directory.filePath(QStringLiteral("huge.bmp"));
+  QImage red(4, 4, QImage::Format_RGB32);
+  red.fill(qRgb(0xFF, 0, 0));
+  WriteBitmapFile(picture, red);
+  ASSERT_TRUE(QFile::resize(picture, qint64{1} << 31));
+
+  QtDesktop desktop = MakeDesktop();
+  test::ModalDialogDriver driver;
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectFile(picture);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  ASSERT_EQ(desktop.ChoosePictureFile(), picture.toStdString());
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    auto* preview = dialog->findChild<QLabel*>(QStringLiteral("PicturePreview"));
+    ASSERT_NE(preview, nullptr);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(preview->pixmap().isNull());
+    dialog->reject();
+  });
+  EXPECT_EQ(desktop.ChoosePictureFile(), std::nullopt);
+}
+
+// A dialog shows the normal cursor even when it opens while the busy cursor is up, which is back
+// once the dialog is closed.
+TEST(QtDesktopFileDialogs, DialogsShowTheNormalCursor) {
+  QtDesktop desktop = MakeDesktop();
+  test::ModalDialogDriver driver;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::vector<bool> busyWhileUp;
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    busyWhileUp.push_back(QApplication::overrideCursor() != nullptr);
+    dialog->reject();
+  });
+  driver.Expect<QDialog>([&](QDialog* box) {
+    busyWhileUp.push_back(QApplication::overrideCursor() != nullptr);
+    box->reject();
+  });
+  driver.Expect<QMessageBox>([&](QMessageBox* box) {
+    busyWhileUp.push_back(QApplication::overrideCursor() != nullptr);
+    box->reject();
+  });
+  desktop.ChoosePictureFile();
+  desktop.InputQuery("caption", "prompt", "text");
+  desktop.ConfirmSave();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(busyWhileUp, std::vector<bool>(3, false));
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  QApplication::restoreOverrideCursor();
 }
 
 }  // namespace

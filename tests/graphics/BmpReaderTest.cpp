@@ -338,18 +338,39 @@ TEST(BmpReader, ColourTableHoldsColoursUsedOrTheDepthDefault) {
                                                   Rgb(0x30, 0x60, 0x90)}));
 }
 
-TEST(BmpReader, AtMost256ColoursAreTakenAndThePixelsFollowThem) {
-  for (std::uint32_t used : {257u, 0xFFFFFFFFu}) {
+// 300 entries: the first 256 a grey ramp, the rest bytes that would read as other pixels.
+std::vector<Colour> TableOf300() {
+  std::vector<Colour> table = GreyRamp(256);
+  table.resize(300, Rgb(1, 1, 1));
+  return table;
+}
+
+// A colour table of more than 256 entries is in the file whole, and the pixels follow all of it;
+// only its first 256 entries are the palette. A 24-bit picture's table is skipped whole.
+TEST(BmpReader, ThePixelsFollowAColourTableOfMoreThan256Entries) {
+  struct Case {
+    std::uint16_t bitsPerPixel;
+    std::vector<std::uint8_t> pixels;
+    std::vector<Colour> expected;
+  };
+  const std::vector<Case> cases = {
+      {8, {255, 7, 0, 0}, {GreyRamp(256)[255], GreyRamp(256)[7]}},
+      {24,
+       PackRows(2, 1, 24, [](int x, int) { return x == 0 ? 0x102030u : 0x405060u; }),
+       {Rgb(0x10, 0x20, 0x30), Rgb(0x40, 0x50, 0x60)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bitsPerPixel);
     BmpFile file;
     file.width = 2;
     file.height = 1;
-    file.bitsPerPixel = 8;
-    file.coloursUsed = used;
-    file.palette = GreyRamp(256);
-    file.pixels = {255, 7, 0, 0};
+    file.bitsPerPixel = c.bitsPerPixel;
+    file.coloursUsed = 300;
+    file.palette = TableOf300();
+    file.pixels = c.pixels;
     const Picture picture = Read(Build(file));
-    EXPECT_EQ(picture.Palette().size(), 256u);
-    EXPECT_EQ(Pixels(picture), (std::vector<Colour>{GreyRamp(256)[255], GreyRamp(256)[7]}));
+    EXPECT_EQ(picture.Palette(), GreyRamp(256));
+    EXPECT_EQ(Pixels(picture), c.expected);
   }
 }
 
@@ -433,6 +454,15 @@ std::vector<BrokenFile> AllBrokenFiles() {
       {"HeaderSizeBeyondTheFile", with([](BmpFile& f) { f.headerSize = 0xFFFFFFFF; }), true},
       {"EndsInsideMasks", Truncated(bitFields40, 14 + 40 + 6), true},
       {"EndsInsideColourTable", Truncated(Valid8Bit(), 14 + 40 + 100 * 4 + 2), true},
+      {"EndsInsideTheTablePastEntry256", with([](BmpFile& f) {
+         f.coloursUsed = 300, f.palette = TableOf300(), f.pixels.clear();
+         f.palette.resize(280);
+       }),
+       true},
+      {"ColoursUsedBeyondTheFile", with([](BmpFile& f) {
+         f.bitsPerPixel = 8, f.coloursUsed = 0xFFFFFFFF, f.palette = TableOf300();
+       }),
+       true},
       {"MB", swapped, false},
       {"Planes2", with([](BmpFile& f) { f.planes = 2; }), false},
       {"Planes0", with([](BmpFile& f) { f.planes = 0; }), false},

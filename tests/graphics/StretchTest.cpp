@@ -3,12 +3,17 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <span>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "BmpBuilder.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
 #include "graphics/Bitmap.h"
+#include "graphics/ByteSource.h"
 #include "graphics/Picture.h"
 #include "graphics/Stretch.h"
 
@@ -223,6 +228,9 @@ std::vector<Picture> VariedPictures() {
                             [](int x, int y) { return Scramble(x, y) % 7 != 0 ? 1u : 0u; }));
   pictures.push_back(OneBit(5, 3, {colours::kBlack, colours::kWhite},
                             [](int x, int y) { return Scramble(x, y) % 2; }));
+  // Rows longer than the 1-bit decoder reads many at a time.
+  pictures.push_back(OneBit(40000, 3, {Rgb(0xF0, 0x0F, 0xFF), Rgb(0x3C, 0xFF, 0x0F)},
+                            [](int x, int y) { return Scramble(x, y) % 9000 != 0 ? 0u : 1u; }));
   return pictures;
 }
 
@@ -338,6 +346,134 @@ TEST(Stretch, HostileSizesGiveDefinedPictures) {
   for (int i = 0; i < 1000; ++i) bytes.insert(bytes.end(), {5, 1, 0, 0});
   for (int i = 0; i < 1000; ++i) bytes.insert(bytes.end(), {0, 2, 255, 255});
   EXPECT_EQ(StretchOnto16(Read(bytes)).Pixels(), std::vector<Colour>(256, colours::kBlack));
+}
+
+// The bytes of a file with holes, as a sparse file keeps them: the hole ranges (which the bytes
+// hold as zeros) read as zero, NextDataOffset passes over them, and reads from them are counted.
+class HoledSource final : public ByteSource {
+ public:
+  using Range = std::pair<std::uint64_t, std::uint64_t>;  // [first, end)
+  HoledSource(std::vector<std::uint8_t> bytes, std::vector<Range> holes)
+      : bytes_(std::move(bytes)), holes_(std::move(holes)) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes_.size() - offset));
+    std::memcpy(buffer.data(), bytes_.data() + offset, count);
+    for (const auto& [first, end] : holes_) {
+      const std::uint64_t from = std::max(first, offset);
+      const std::uint64_t to = std::min(end, offset + count);
+      if (from < to) holeBytesRead_ += to - from;
+    }
+    return count;
+  }
+  std::uint64_t NextDataOffset(std::uint64_t offset) const override {
+    for (const auto& [first, end] : holes_) {
+      if (offset >= first && offset < end) return end;
+    }
+    return offset;
+  }
+  std::uint64_t HoleBytesRead() const { return holeBytesRead_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::vector<Range> holes_;
+  mutable std::uint64_t holeBytesRead_ = 0;
+};
+
+// A file of megabytes of zero pixel data, most of it a hole, and what its 16 x 16 stretch shows.
+struct SparseCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  std::vector<HoledSource::Range> holes;
+  std::function<Colour(int, int)> expected;
+};
+
+std::vector<SparseCase> SparseCases() {
+  std::vector<SparseCase> cases;
+  const Colour zero = Rgb(0, 255, 0);
+  const Colour both = Rgb(0, 254, 0);  // zero AND one
+  // Zero bits alone never settle a 1-bit AND under this palette: only the whole span decides.
+  const std::vector<Colour> unsettling = {zero, Rgb(40, 254, 7)};
+
+  // Run-length data: ten rows of colour 3, a million line ends, the top five rows of colour 7.
+  // The hole starts inside a line end.
+  for (const auto& [name, depth, compression, value] :
+       {std::tuple{"RunLength8", 8, 1u, std::uint8_t{7}}, {"RunLength4", 4, 2u, 0x77}}) {
+    constexpr std::int32_t kHeight = 1000000;
+    BmpFile file;
+    file.width = 20;
+    file.height = kHeight;
+    file.bitsPerPixel = static_cast<std::uint16_t>(depth);
+    file.compression = compression;
+    for (int i = 0; i < (1 << depth); ++i)
+      file.palette.push_back(Rgb(0, 0, static_cast<std::uint8_t>(i * 9)));
+    for (int i = 0; i < 10; ++i) file.pixels.insert(file.pixels.end(), {20, 0x33, 0, 0});
+    file.pixels.resize(file.pixels.size() + 2 * (kHeight - 15), 0);
+    for (int i = 0; i < 5; ++i) file.pixels.insert(file.pixels.end(), {20, value, 0, 0});
+    const std::vector<std::uint8_t> bytes = Build(file);
+    const std::uint64_t zeros = bytes.size() - 20 - 2 * (kHeight - 15);
+    const Colour top = file.palette[7];
+    cases.push_back({name, bytes, {{zeros + 1, zeros + 2 * (kHeight - 15) - 3}}, [top](int, int y) {
+                       return y == 0 ? top : colours::kBlack;
+                     }});
+  }
+
+  // 1-bit rows of 4 bytes, read many at a time: two million rows of zero bits but one row of
+  // ones, in the span of target row 7.
+  {
+    constexpr std::int32_t kHeight = 2000000;
+    BmpFile file;
+    file.width = 16;
+    file.height = kHeight;
+    file.bitsPerPixel = 1;
+    file.palette = unsettling;
+    file.pixels.resize(4 * std::size_t{kHeight}, 0);
+    file.pixels[4 * 1000000] = file.pixels[4 * 1000000 + 1] = 0xFF;  // stored row 1000000
+    const std::vector<std::uint8_t> bytes = Build(file);
+    const std::uint64_t start = bytes.size() - file.pixels.size();
+    cases.push_back({"OneBitShortRows",
+                     bytes,
+                     {{start, start + 4 * 1000000}, {start + 4 * 1000001 + 1, bytes.size()}},
+                     [=](int, int y) { return y == 7 ? both : zero; }});
+  }
+
+  // 1-bit rows of 8196 bytes, read column by column: zero bits but one row of ones, stored row
+  // 150 of 200 (display row 49, in the span of target row 3).
+  {
+    constexpr int kWidth = 65541;
+    constexpr std::size_t kRowBytes = 8196;
+    BmpFile file;
+    file.width = kWidth;
+    file.height = 200;
+    file.bitsPerPixel = 1;
+    file.palette = unsettling;
+    file.pixels.resize(kRowBytes * 200, 0);
+    std::fill_n(file.pixels.begin() + kRowBytes * 150, kRowBytes, 0xFF);
+    const std::vector<std::uint8_t> bytes = Build(file);
+    const std::uint64_t start = bytes.size() - file.pixels.size();
+    cases.push_back(
+        {"OneBitLongRows",
+         bytes,
+         {{start + 3, start + kRowBytes * 150}, {start + kRowBytes * 151, bytes.size()}},
+         [=](int, int y) { return y == 3 ? both : zero; }});
+  }
+  return cases;
+}
+
+TEST(Stretch, TheHolesOfASparseFileAreZerosThatAreNotRead) {
+  for (const SparseCase& sparse : SparseCases()) {
+    SCOPED_TRACE(sparse.name);
+    const auto source = std::make_shared<HoledSource>(sparse.bytes, sparse.holes);
+    const Bitmap fromHoles = StretchOnto16(ReadBitmap(source));
+    EXPECT_EQ(fromHoles, StretchOnto16(Read(sparse.bytes)));
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x)
+        ASSERT_EQ(fromHoles.Pixel(x, y), sparse.expected(x, y)) << x << "," << y;
+    }
+    EXPECT_LT(source->HoleBytesRead(), 256u * 1024);
+  }
 }
 
 TEST(Stretch, DrawingIntoAPartOfALargerBitmapLeavesTheRest) {
