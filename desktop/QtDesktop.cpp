@@ -6,12 +6,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <vector>
 
 #include "base/Errors.h"
@@ -34,6 +36,9 @@ QString QtFilter(std::string_view name, std::string_view pattern) {
   if (description.endsWith(bracketed)) return description;
   return description + QLatin1Char(' ') + bracketed;
 }
+
+// Wide enough for the file list's columns and the preview beside them.
+constexpr int kPictureDialogWidth = 900;
 
 std::string LocalPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
@@ -155,6 +160,13 @@ std::optional<std::string> QtDesktop::ChoosePictureFile() {
     grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
   }
   QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::ShowFile);
+  // Every column of the file list whole beside the preview: size, type and date are not cut.
+  if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    files->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    files->header()->setStretchLastSection(false);
+  }
+  dialog.resize(std::max(dialog.sizeHint().width(), kPictureDialogWidth),
+                dialog.sizeHint().height());
   // The last file's preview comes once the dialog is up, never before it.
   if (!lastPictureFile_.isEmpty()) {
     QTimer::singleShot(0, preview, [preview, last = lastPictureFile_] { preview->ShowFile(last); });

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QTreeView>
 #include <vector>
 
 #include "base/Errors.h"
@@ -97,7 +99,7 @@ TEST(QtDesktopInputBox, ShowsCaptionPromptAndSelectedTextWithOkAndCancel) {
   EXPECT_EQ(desktop.InputQuery("透過マスクの設定", "ピクセル位置(X,Y)", "1,1"), std::nullopt);
 }
 
-TEST(QtDesktopSavePrompt, AsksWithYesAsDefaultAndNoOnEscape) {
+TEST(QtDesktopSavePrompt, AsksWithYesAsDefaultNoAndCancelOnEscape) {
   QtDesktop desktop = MakeDesktop();
   test::ModalDialogDriver driver;
   driver.Expect<QMessageBox>([](QMessageBox* box) {
@@ -206,6 +208,13 @@ TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
   test::ModalDialogDriver driver;
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("ビットマップ (*.bmp)")});
+    // The file list's columns are whole beside the preview: each as wide as its contents.
+    EXPECT_GE(dialog->width(), 900);
+    const auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(files, nullptr);
+    for (int column = 0; column < files->header()->count(); ++column) {
+      EXPECT_EQ(files->header()->sectionResizeMode(column), QHeaderView::ResizeToContents);
+    }
     dialog->selectFile(picture);
     static_cast<QDialog*>(dialog)->accept();
   });
