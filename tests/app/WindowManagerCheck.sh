@@ -87,5 +87,21 @@ for turn in on off; do
   esac
   [ "$(outer)" = "$dragged" ] || fail "stay on top $turn moved the window: $(outer)"
 done
-echo "ok: $start, dragged to $dragged, kept through stay on top"
+# The save prompt is captioned exactly "確認"; Escape keeps the window and the work.
+set -- $(outer)
+xdotool mousemove $(($1 + 60)) $(($2 + 80)) sleep 0.2 click 1 sleep 0.3 key Delete sleep 0.3 \
+  key ctrl+w
+prompt=""
+for attempt in $(seq 50); do
+  prompt=$(xdotool search --onlyvisible --name "確認" 2>/dev/null | head -n 1 || true)
+  [ -n "$prompt" ] && break
+  sleep 0.1
+done
+[ -n "$prompt" ] || fail "no save prompt after a change and Ctrl+W"
+title=$(xprop -id "$prompt" _NET_WM_NAME | sed "s/^[^=]*= //")
+[ "$title" = "\"確認\"" ] || fail "the save prompt is captioned $title"
+xdotool key Escape
+sleep 0.5
+xdotool search --onlyvisible --name "^Tavmiro\$" >/dev/null || fail "Escape closed the window"
+echo "ok: $start, dragged to $dragged, kept through stay on top; save prompt $title"
 ' check "$program"
