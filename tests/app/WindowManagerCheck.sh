@@ -1,6 +1,7 @@
 #!/bin/sh
 # The real window under a real window manager (openbox under Xvfb), driven as a user drives it:
-# its captions, its outer size and place at start, a drag of its title bar, stay on top twice.
+# its captions, its outer size and place at start, the transparency button after its menu, a drag
+# of its title bar, stay on top twice, and the save prompt.
 # Usage: WindowManagerCheck.sh PROGRAM
 set -eu
 program=$(realpath "$1")
@@ -13,25 +14,18 @@ program=$1
 work=$(mktemp -d)
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
-trap "kill \$app \$wm 2>/dev/null || true; rm -rf \"\$work\"" EXIT
 app=""
-for attempt in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
-cd "$work"  # no definition file here
-QT_QPA_PLATFORM=xcb "$program" 2>"$work/program.log" &
-app=$!
-window=""
-for attempt in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name "^Tavmiro\$" 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
-sleep 0.5
+trap "kill \$app \$wm 2>/dev/null || true; rm -rf \"\$work\"" EXIT
 
 fail() { echo "$*" >&2; exit 1; }
+# Runs a check until it holds, for up to ten seconds (a loaded machine is slow, never wrong).
+wait_until() {
+  for attempt in $(seq 100); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
 # The frame: left, right, top, bottom.
 extents() { xprop -id "$window" _NET_FRAME_EXTENTS | sed "s/.*= //; s/,//g"; }
 # Outer rectangle "X Y WIDTH HEIGHT" from the client area and the frame.
@@ -43,6 +37,26 @@ outer() {
     END { print x - l, y - t, w + l + r, h + t + b }"
 }
 property() { xprop -id "$window" "$1" | sed "s/^[^=]*= //"; }
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
+# A pop-up menu of the program is on the screen: a window of its own that the window manager
+# does not frame, taller than a tooltip.
+menu_open() {
+  for id in $(xdotool search --onlyvisible --class tavmiro 2>/dev/null); do
+    xwininfo -id "$id" | awk "/Override Redirect State: yes/ { popup = 1 } /Height:/ { h = \$2 }
+      END { exit !(popup && h > 60) }" && return 0
+  done
+  return 1
+}
+
+wait_until "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q \"window id\"" ||
+  fail "openbox did not start"
+cd "$work"  # no definition file here
+QT_QPA_PLATFORM=xcb "$program" 2>"$work/program.log" &
+app=$!
+window=""
+wait_until "window=\$(find_window \"^Tavmiro\\$\"); [ -n \"\$window\" ]" || fail "no window"
+wait_until "[ -n \"\$(extents | grep -v found)\" ]" || fail "no frame"
+sleep 0.5
 
 [ "$(property _NET_WM_NAME)" = "\"Tavmiro\"" ] || fail "_NET_WM_NAME: $(property _NET_WM_NAME)"
 [ "$(property WM_NAME)" = "\"Tavmiro\"" ] || fail "WM_NAME: $(property WM_NAME)"
@@ -55,53 +69,53 @@ start=$(outer)
 # The transparency button is flat again after its menu closes by a click elsewhere.
 set -- $start
 button="23x22+$(($1 + 1 + 125))+$(($2 + 20))"  # ToolButton7, right of six buttons and separators
-xdotool mousemove 700 500 sleep 0.3
+xdotool mousemove 700 500
+sleep 0.5
 import -window root -crop "$button" "$work/flat.png"
-xdotool mousemove $(($1 + 1 + 136)) $(($2 + 31)) sleep 0.3 click 1 sleep 0.5 \
-  mousemove 700 500 sleep 0.3 click 1 sleep 0.5
+xdotool mousemove $(($1 + 1 + 136)) $(($2 + 31)) sleep 0.3 click 1
+wait_until menu_open || fail "the transparency menu did not open"
+xdotool mousemove 700 500 sleep 0.3 click 1
+wait_until "! menu_open" || fail "the transparency menu did not close"
+sleep 0.5
 import -window root -crop "$button" "$work/after.png"
 compare -metric AE "$work/flat.png" "$work/after.png" null: 2>"$work/difference" ||
   fail "the button stayed raised after its menu closed ($(cat "$work/difference") pixels)"
 
-# Drag the title bar by (50, 40).
-set -- $start
-xdotool mousemove $(($1 + 30)) $(($2 + 8)) sleep 0.2 mousedown 1 sleep 0.2 \
-  mousemove_relative 20 20 sleep 0.2 mousemove_relative 30 20 sleep 0.2 mouseup 1
-sleep 0.5
-dragged=$(outer)
-[ "$dragged" = "358 146 183 388" ] || fail "after the drag: $dragged, expected 358 146 183 388"
-sleep 0.5
+# Drag the title bar by (50, 40): the window stays where it is dropped, at its size.
+xdotool mousemove $(($1 + 30)) $(($2 + 8)) sleep 0.3 mousedown 1 sleep 0.3 \
+  mousemove_relative 20 20 sleep 0.3 mousemove_relative 30 20 sleep 0.3 mouseup 1
+dragged="358 146 183 388"
+wait_until "[ \"\$(outer)\" = \"$dragged\" ]" || fail "after the drag: $(outer), expected $dragged"
+sleep 1
 [ "$(outer)" = "$dragged" ] || fail "moved back after the drag: $(outer)"
 
 # 常に最前面 twice from the context menu (the last item but one that is enabled).
 for turn in on off; do
   set -- $(outer)
-  xdotool mousemove $(($1 + 60)) $(($2 + 200)) sleep 0.2 click 3 sleep 0.5 \
-    key Up sleep 0.1 key Up sleep 0.1 key Return
-  sleep 0.8
-  window=$(xdotool search --onlyvisible --name "^Tavmiro\$" | head -n 1)
-  state=$(xprop -id "$window" _NET_WM_STATE)
+  xdotool mousemove $(($1 + 60)) $(($2 + 200)) sleep 0.2 click 3
+  wait_until menu_open || fail "the context menu did not open"
+  xdotool key Up sleep 0.1 key Up sleep 0.1 key Return
   case $turn in
-    on) echo "$state" | grep -q _NET_WM_STATE_ABOVE || fail "not on top: $state" ;;
-    off) echo "$state" | grep -q _NET_WM_STATE_ABOVE && fail "still on top: $state" ;;
+    on) wait_until "window=\$(find_window \"^Tavmiro\\$\"); xprop -id \$window _NET_WM_STATE | grep -q ABOVE" ||
+          fail "not on top: $(property _NET_WM_STATE)" ;;
+    off) wait_until "window=\$(find_window \"^Tavmiro\\$\"); ! xprop -id \$window _NET_WM_STATE | grep -q ABOVE" ||
+          fail "still on top: $(property _NET_WM_STATE)" ;;
   esac
+  sleep 0.5
   [ "$(outer)" = "$dragged" ] || fail "stay on top $turn moved the window: $(outer)"
 done
+
 # The save prompt is captioned exactly "確認"; Escape keeps the window and the work.
 set -- $(outer)
 xdotool mousemove $(($1 + 60)) $(($2 + 80)) sleep 0.2 click 1 sleep 0.3 key Delete sleep 0.3 \
   key ctrl+w
 prompt=""
-for attempt in $(seq 50); do
-  prompt=$(xdotool search --onlyvisible --name "確認" 2>/dev/null | head -n 1 || true)
-  [ -n "$prompt" ] && break
-  sleep 0.1
-done
-[ -n "$prompt" ] || fail "no save prompt after a change and Ctrl+W"
+wait_until "prompt=\$(find_window 確認); [ -n \"\$prompt\" ]" ||
+  fail "no save prompt after a change and Ctrl+W"
 title=$(xprop -id "$prompt" _NET_WM_NAME | sed "s/^[^=]*= //")
 [ "$title" = "\"確認\"" ] || fail "the save prompt is captioned $title"
 xdotool key Escape
-sleep 0.5
-xdotool search --onlyvisible --name "^Tavmiro\$" >/dev/null || fail "Escape closed the window"
+wait_until "[ -z \"\$(find_window 確認)\" ]" || fail "Escape did not close the prompt"
+[ -n "$(find_window "^Tavmiro\$")" ] || fail "Escape closed the window"
 echo "ok: $start, dragged to $dragged, kept through stay on top; save prompt $title"
 ' check "$program"
