@@ -117,7 +117,10 @@ TTavmiro::TTavmiro(Options options)
   Dispatch([this] { FormCreate(); });
   // A file named on the command line is opened after the definition file, also when that failed.
   if (!options.fileToOpen.empty()) {
-    Dispatch([&] { OpenIconSetAtStart(state_, desktop_, options.fileToOpen); });
+    Dispatch([&] {
+      const BusyCursor busy;
+      OpenIconSetAtStart(state_, desktop_, options.fileToOpen);
+    });
   }
   // The definition file may have replaced icons and captions, also when it failed half-way.
   ListBox1->Refresh();
