@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
 #include "graphics/PictureDecoder.h"
@@ -82,14 +83,6 @@ void ReadExact(const ByteSource& source, std::uint64_t offset, std::span<std::ui
   if (source.ReadAt(offset, buffer) != buffer.size()) FailRead();
 }
 
-std::uint16_t Get16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-std::uint32_t Get32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} | (std::uint32_t{bytes[at + 1]} << 8) |
-         (std::uint32_t{bytes[at + 2]} << 16) | (std::uint32_t{bytes[at + 3]} << 24);
-}
-
 bool IsKnownDepth(int bitsPerPixel) {
   switch (bitsPerPixel) {
     case 1:
@@ -122,15 +115,15 @@ HeaderFields ReadInfoHeader(const ByteSource& source) {
   std::array<std::uint8_t, 4> sizeBytes{};
   ReadExact(source, kFileHeaderSize, sizeBytes);
   HeaderFields fields;
-  fields.headerSize = Get32(sizeBytes, 0);
+  fields.headerSize = GetLittle32(sizeBytes, 0);
 
   if (fields.headerSize == kCoreHeaderSize) {
     std::array<std::uint8_t, kCoreHeaderSize> core{};
     ReadExact(source, kFileHeaderSize, core);
-    fields.width = Get16(core, kCoreWidth);
-    fields.height = Get16(core, kCoreHeight);
-    fields.planes = Get16(core, kCorePlanes);
-    fields.bitsPerPixel = Get16(core, kCoreBitsPerPixel);
+    fields.width = GetLittle16(core, kCoreWidth);
+    fields.height = GetLittle16(core, kCoreHeight);
+    fields.planes = GetLittle16(core, kCorePlanes);
+    fields.bitsPerPixel = GetLittle16(core, kCoreBitsPerPixel);
     return fields;
   }
   // A header too small to hold the usual fields is malformed rather than cut short.
@@ -141,16 +134,16 @@ HeaderFields ReadInfoHeader(const ByteSource& source) {
   const std::size_t held =
       static_cast<std::size_t>(std::min<std::uint64_t>(fields.headerSize, kMaskedHeaderSize));
   ReadExact(source, kFileHeaderSize, std::span(info).first(held));
-  fields.width = static_cast<std::int32_t>(Get32(info, kInfoWidth));
-  fields.height = static_cast<std::int32_t>(Get32(info, kInfoHeight));
-  fields.planes = Get16(info, kInfoPlanes);
-  fields.bitsPerPixel = Get16(info, kInfoBitsPerPixel);
-  fields.compression = Get32(info, kInfoCompression);
-  fields.imageSize = Get32(info, kInfoImageSize);
-  fields.coloursUsed = Get32(info, kInfoColoursUsed);
+  fields.width = static_cast<std::int32_t>(GetLittle32(info, kInfoWidth));
+  fields.height = static_cast<std::int32_t>(GetLittle32(info, kInfoHeight));
+  fields.planes = GetLittle16(info, kInfoPlanes);
+  fields.bitsPerPixel = GetLittle16(info, kInfoBitsPerPixel);
+  fields.compression = GetLittle32(info, kInfoCompression);
+  fields.imageSize = GetLittle32(info, kInfoImageSize);
+  fields.coloursUsed = GetLittle32(info, kInfoColoursUsed);
   if (fields.headerSize >= kMaskedHeaderSize) {
     fields.masksInHeader = true;
-    for (std::size_t i = 0; i < 3; ++i) fields.masks[i] = Get32(info, kInfoMasks + 4 * i);
+    for (std::size_t i = 0; i < 3; ++i) fields.masks[i] = GetLittle32(info, kInfoMasks + 4 * i);
   }
   return fields;
 }
@@ -216,7 +209,7 @@ Picture ReadBitmap(std::shared_ptr<const ByteSource> source) {
     if (!fields.masksInHeader) {
       std::array<std::uint8_t, kMaskBytes> maskBytes{};
       ReadExact(*source, position, maskBytes);
-      for (std::size_t i = 0; i < 3; ++i) layout.masks[i] = Get32(maskBytes, 4 * i);
+      for (std::size_t i = 0; i < 3; ++i) layout.masks[i] = GetLittle32(maskBytes, 4 * i);
       position += kMaskBytes;
     }
   }

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "base/Messages.h"
@@ -120,23 +121,6 @@ constexpr std::size_t kOlderImageStripOffset = 8;
 
 using Bytes = std::span<const std::uint8_t>;
 
-std::uint16_t Get16(Bytes bytes, std::uint64_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-std::uint32_t Get32(Bytes bytes, std::uint64_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-void Put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
-  bytes[at] = static_cast<std::uint8_t>(value);
-  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i)
-    bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 std::uint32_t BackgroundField(Colour background) {
   if (background == colours::kNone) return kNoBackground;
   if (background == colours::kDefault) return kDefaultBackground;
@@ -174,14 +158,14 @@ void PutStripHeaders(std::vector<std::uint8_t>& out, std::size_t at, std::uint32
                      std::uint32_t pixelDataSize) {
   out[at] = 'B';
   out[at + 1] = 'M';
-  Put32(out, at + kSizeField, pixelOffset);  // the size field repeats the pixel data offset
-  Put32(out, at + kPixelOffsetField, pixelOffset);
-  Put32(out, at + kInfoSizeField, kInfoHeaderSize);
-  Put32(out, at + kWidthField, static_cast<std::uint32_t>(width));
-  Put32(out, at + kHeightField, static_cast<std::uint32_t>(height));
-  Put16(out, at + kPlanesField, 1);
-  Put16(out, at + kBitsField, bits);
-  Put32(out, at + kPixelDataSizeField, pixelDataSize);
+  PutLittle32(out, at + kSizeField, pixelOffset);  // the size field repeats the pixel data offset
+  PutLittle32(out, at + kPixelOffsetField, pixelOffset);
+  PutLittle32(out, at + kInfoSizeField, kInfoHeaderSize);
+  PutLittle32(out, at + kWidthField, static_cast<std::uint32_t>(width));
+  PutLittle32(out, at + kHeightField, static_cast<std::uint32_t>(height));
+  PutLittle16(out, at + kPlanesField, 1);
+  PutLittle16(out, at + kBitsField, bits);
+  PutLittle32(out, at + kPixelDataSizeField, pixelDataSize);
 }
 
 // The capacity a written payload gives the set: the one it was read with while that is above the
@@ -235,15 +219,15 @@ std::vector<std::uint8_t> WriteCurrentLayout(const TImageList& set) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(total), 0);
   out[kSignatureOffset] = 'I';
   out[kSignatureOffset + 1] = 'L';
-  Put16(out, kVersionOffset, kVersion);
-  Put16(out, kCountOffset, static_cast<std::uint16_t>(count));
-  Put16(out, kCapacityOffset, static_cast<std::uint16_t>(capacity));
-  Put16(out, kGrowthStepOffset, static_cast<std::uint16_t>(growthStep));
-  Put16(out, kImageWidthOffset, static_cast<std::uint16_t>(w));
-  Put16(out, kImageHeightOffset, static_cast<std::uint16_t>(h));
-  Put32(out, kBackgroundOffset, BackgroundField(set.BkColor()));
-  Put16(out, kFlagsOffset, flags);
-  for (std::size_t i = 0; i < kOverlayCount; ++i) Put16(out, kOverlayOffset + 2 * i, 0xFFFF);
+  PutLittle16(out, kVersionOffset, kVersion);
+  PutLittle16(out, kCountOffset, static_cast<std::uint16_t>(count));
+  PutLittle16(out, kCapacityOffset, static_cast<std::uint16_t>(capacity));
+  PutLittle16(out, kGrowthStepOffset, static_cast<std::uint16_t>(growthStep));
+  PutLittle16(out, kImageWidthOffset, static_cast<std::uint16_t>(w));
+  PutLittle16(out, kImageHeightOffset, static_cast<std::uint16_t>(h));
+  PutLittle32(out, kBackgroundOffset, BackgroundField(set.BkColor()));
+  PutLittle16(out, kFlagsOffset, flags);
+  for (std::size_t i = 0; i < kOverlayCount; ++i) PutLittle16(out, kOverlayOffset + 2 * i, 0xFFFF);
 
   PutStripHeaders(out, kHeaderSize, kStripHeadersSize, static_cast<std::int32_t>(stripWidth),
                   static_cast<std::int32_t>(stripHeight), 16,
@@ -271,8 +255,9 @@ std::vector<std::uint8_t> WriteCurrentLayout(const TImageList& set) {
           std::uint8_t& bits = out[maskPixelsAt + storedRow * maskRow + column / 8];
           bits = static_cast<std::uint8_t>(bits | (0x80 >> (column % 8)));
         } else {
-          Put16(out, static_cast<std::size_t>(imagePixelsAt + storedRow * imageRow + column * 2),
-                PackPixel(image.pixels[at]));
+          PutLittle16(out,
+                      static_cast<std::size_t>(imagePixelsAt + storedRow * imageRow + column * 2),
+                      PackPixel(image.pixels[at]));
         }
       }
     }
@@ -302,16 +287,17 @@ struct Strip {
 Strip ReadStrip(Bytes bytes, std::uint64_t at) {
   Need(bytes, at + kFileHeaderSize + 4);
   if (bytes[at] != 'B' || bytes[at + 1] != 'M') throw Malformed{};
-  const std::uint64_t pixelOffset = Get32(bytes, at + kPixelOffsetField);
-  const std::uint64_t infoSize = Get32(bytes, at + kInfoSizeField);
+  const std::uint64_t pixelOffset = GetLittle32(bytes, at + kPixelOffsetField);
+  const std::uint64_t infoSize = GetLittle32(bytes, at + kInfoSizeField);
   if (infoSize < kInfoHeaderSize) throw Malformed{};
   Need(bytes, at + kFileHeaderSize + infoSize);
 
   Strip strip;
-  strip.width = static_cast<std::int32_t>(Get32(bytes, at + kWidthField));
-  const std::int64_t height = static_cast<std::int32_t>(Get32(bytes, at + kHeightField));
-  strip.bits = Get16(bytes, at + kBitsField);
-  if (Get16(bytes, at + kPlanesField) != 1 || Get32(bytes, at + kCompressionField) != 0) {
+  strip.width = static_cast<std::int32_t>(GetLittle32(bytes, at + kWidthField));
+  const std::int64_t height = static_cast<std::int32_t>(GetLittle32(bytes, at + kHeightField));
+  strip.bits = GetLittle16(bytes, at + kBitsField);
+  if (GetLittle16(bytes, at + kPlanesField) != 1 ||
+      GetLittle32(bytes, at + kCompressionField) != 0) {
     throw Malformed{};
   }
   if (strip.width < 1 || height == 0) throw Malformed{};
@@ -324,7 +310,7 @@ Strip ReadStrip(Bytes bytes, std::uint64_t at) {
 
   std::uint64_t headersEnd = kFileHeaderSize + infoSize;
   if (bits <= 8) {
-    std::uint64_t entries = Get32(bytes, at + kColoursUsedField);
+    std::uint64_t entries = GetLittle32(bytes, at + kColoursUsedField);
     if (entries == 0) entries = std::uint64_t{1} << bits;
     if (entries > 256) throw Malformed{};
     const std::uint64_t tableAt = at + headersEnd;
@@ -357,7 +343,7 @@ Colour StripColour(Bytes bytes, const Strip& strip, std::int64_t x, std::int64_t
   const auto column = static_cast<std::uint64_t>(x);
   switch (strip.bits) {
     case 16:
-      return UnpackPixel(Get16(bytes, row + column * 2));
+      return UnpackPixel(GetLittle16(bytes, row + column * 2));
     case 24: {
       const std::uint64_t at = row + column * 3;
       return Rgb(bytes[at + 2], bytes[at + 1], bytes[at]);
@@ -383,14 +369,15 @@ bool MaskBit(Bytes bytes, const Strip& mask, std::int64_t x, std::int64_t y) {
 
 void ReadCurrentLayout(TImageList& set, Bytes bytes) {
   Need(bytes, kHeaderSize);
-  const auto count = static_cast<std::int16_t>(Get16(bytes, kCountOffset));
-  const auto capacity = static_cast<std::int16_t>(Get16(bytes, kCapacityOffset));
-  const auto growthStep = static_cast<std::int16_t>(Get16(bytes, kGrowthStepOffset));
-  const auto w = static_cast<std::int16_t>(Get16(bytes, kImageWidthOffset));
-  const auto h = static_cast<std::int16_t>(Get16(bytes, kImageHeightOffset));
-  const std::uint32_t background = Get32(bytes, kBackgroundOffset);
-  const std::uint16_t flags = Get16(bytes, kFlagsOffset);
-  if (Get16(bytes, kVersionOffset) != kVersion || (flags & kMaskedFlag) == 0) throw Malformed{};
+  const auto count = static_cast<std::int16_t>(GetLittle16(bytes, kCountOffset));
+  const auto capacity = static_cast<std::int16_t>(GetLittle16(bytes, kCapacityOffset));
+  const auto growthStep = static_cast<std::int16_t>(GetLittle16(bytes, kGrowthStepOffset));
+  const auto w = static_cast<std::int16_t>(GetLittle16(bytes, kImageWidthOffset));
+  const auto h = static_cast<std::int16_t>(GetLittle16(bytes, kImageHeightOffset));
+  const std::uint32_t background = GetLittle32(bytes, kBackgroundOffset);
+  const std::uint16_t flags = GetLittle16(bytes, kFlagsOffset);
+  if (GetLittle16(bytes, kVersionOffset) != kVersion || (flags & kMaskedFlag) == 0)
+    throw Malformed{};
   if (count < 0 || count > kMaxImages || capacity < count) throw Malformed{};
   if (w < 1 || h < 1 || w > TImageList::kMaxImageSide || h > TImageList::kMaxImageSide) {
     throw Malformed{};
@@ -497,8 +484,8 @@ class StripBlocks {
 
 void ReadOlderLayout(TImageList& set, Bytes bytes) {
   if (bytes.size() < kOlderImageStripOffset) throw EReadError(std::string(messages::kReadError));
-  const auto stripLength = static_cast<std::int32_t>(Get32(bytes, kOlderStripLengthOffset));
-  const auto count = static_cast<std::int32_t>(Get32(bytes, kOlderCountOffset));
+  const auto stripLength = static_cast<std::int32_t>(GetLittle32(bytes, kOlderStripLengthOffset));
+  const auto count = static_cast<std::int32_t>(GetLittle32(bytes, kOlderCountOffset));
 
   // The image strip is read from p on; the mask strip starts at p + strip length, however much of
   // the payload the bitmap reader looked at.
@@ -577,7 +564,7 @@ void ReadOlderLayout(TImageList& set, Bytes bytes) {
 
 bool IsCurrentLayout(Bytes bytes) {
   return bytes.size() >= 8 && bytes[0] == 'I' && bytes[1] == 'L' &&
-         Get32(bytes, 0) != Get32(bytes, 4);
+         GetLittle32(bytes, 0) != GetLittle32(bytes, 4);
 }
 
 }  // namespace
