@@ -89,6 +89,7 @@ constexpr std::size_t kSizeField = 2;
 constexpr std::size_t kPixelOffsetField = 10;
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoSizeField = 14;
+constexpr std::size_t kCoreBitsField = 24;  // in an OS/2 core header (older-layout strips only)
 constexpr std::size_t kWidthField = 18;
 constexpr std::size_t kHeightField = 22;
 constexpr std::size_t kPlanesField = 26;
@@ -96,6 +97,7 @@ constexpr std::size_t kBitsField = 28;
 constexpr std::size_t kCompressionField = 30;
 constexpr std::size_t kPixelDataSizeField = 34;
 constexpr std::size_t kColoursUsedField = 46;
+constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::size_t kStripHeadersSize = kFileHeaderSize + kInfoHeaderSize;  // 54
 constexpr std::size_t kMaskColourTableSize = 8;                               // black, white
@@ -562,12 +564,50 @@ void ReadOlderLayout(TImageList& set, Bytes bytes) {
   set.SetBkColor(colours::kNone);
 }
 
+// The current layout's first word is "IL" and its version (0x01014C49); its second word holds the
+// count and the capacity, which would equal the first only for a count of 0x4C49 above a capacity
+// of 0x0101, and no current payload has a count above its capacity. The older layout's first two
+// words are its strip length and image count: an older payload is taken for the current layout
+// only when its strip length's low bytes spell "IL" and its image count is another number.
 bool IsCurrentLayout(Bytes bytes) {
-  return bytes.size() >= 8 && bytes[0] == 'I' && bytes[1] == 'L' &&
-         GetLittle32(bytes, 0) != GetLittle32(bytes, 4);
+  return bytes.size() >= kOlderImageStripOffset && bytes[kSignatureOffset] == 'I' &&
+         bytes[kSignatureOffset + 1] == 'L' &&
+         GetLittle32(bytes, kOlderStripLengthOffset) != GetLittle32(bytes, kOlderCountOffset);
 }
 
 }  // namespace
+
+PayloadDescription DescribePayload(std::span<const std::uint8_t> payload) {
+  PayloadDescription description;
+  if (IsCurrentLayout(payload)) {
+    description.layout = PayloadLayout::kCurrent;
+    if (payload.size() >= kHeaderSize) {
+      description.version = GetLittle16(payload, kVersionOffset);
+      description.count = static_cast<std::int16_t>(GetLittle16(payload, kCountOffset));
+      description.capacity = GetLittle16(payload, kCapacityOffset);
+      description.growthStep = GetLittle16(payload, kGrowthStepOffset);
+      description.background = GetLittle32(payload, kBackgroundOffset);
+      description.flags = GetLittle16(payload, kFlagsOffset);
+    }
+    if (payload.size() >= kHeaderSize + kBitsField + 2) {
+      description.stripDepth = GetLittle16(payload, kHeaderSize + kBitsField);
+    }
+    return description;
+  }
+  description.layout = PayloadLayout::kOlder;
+  if (payload.size() >= kOlderImageStripOffset) {
+    description.count = static_cast<std::int32_t>(GetLittle32(payload, kOlderCountOffset));
+  }
+  // The image strip is a bitmap file with a core or a Windows info header.
+  const std::size_t strip = kOlderImageStripOffset;
+  if (payload.size() >= strip + kInfoSizeField + 4) {
+    const std::uint32_t headerSize = GetLittle32(payload, strip + kInfoSizeField);
+    const std::size_t depthAt =
+        strip + (headerSize == kCoreHeaderSize ? kCoreBitsField : kBitsField);
+    if (payload.size() >= depthAt + 2) description.stripDepth = GetLittle16(payload, depthAt);
+  }
+  return description;
+}
 
 std::uint64_t WrittenPayloadCells(const TImageList& set) {
   return CellsOf(WrittenCapacity(set));

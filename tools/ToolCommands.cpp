@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <span>
 
-#include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/Text.h"
 #include "commands/Commands.h"
@@ -13,6 +12,7 @@
 #include "storage/DefinitionFile.h"
 #include "storage/File.h"
 #include "storage/IconSetFile.h"
+#include "storage/Payload.h"
 
 namespace tavmiro::tool {
 namespace {
@@ -45,29 +45,16 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
          SameTextAscii(std::string_view(text).substr(text.size() - end.size()), end);
 }
 
-// Layout, header fields and strip depth of the raw "Bitmap" value, told apart as the payload
-// reader does: "IL" with two different first words is the current layout.
-void DescribePayload(std::span<const std::uint8_t> payload, FileReport& report) {
+// Layout, header fields and strip depth of the raw "Bitmap" value, as the storage code describes
+// it.
+void ReportPayload(std::span<const std::uint8_t> payload, FileReport& report) {
   report.payloadBytes = static_cast<int>(payload.size());
-  const bool current = payload.size() >= 8 && payload[0] == 'I' && payload[1] == 'L' &&
-                       GetLittle32(payload, 0) != GetLittle32(payload, 4);
-  if (current) {
-    report.payloadLayout = "current";
-    if (payload.size() >= 28) {
-      report.capacity = GetLittle16(payload, 6);
-      report.growthStep = GetLittle16(payload, 8);
-      report.flags = GetLittle16(payload, 18);
-    }
-    if (payload.size() >= 58) report.stripDepth = GetLittle16(payload, 56);
-    return;
-  }
-  report.payloadLayout = "older";
-  // The image strip is a bitmap file at offset 8: core header (12 bytes) or info header.
-  if (payload.size() >= 26) {
-    const std::uint32_t headerSize = GetLittle32(payload, 22);
-    const std::size_t depthAt = headerSize == 12 ? 32 : 36;
-    if (payload.size() >= depthAt + 2) report.stripDepth = GetLittle16(payload, depthAt);
-  }
+  const PayloadDescription description = DescribePayload(payload);
+  report.payloadLayout = description.layout == PayloadLayout::kCurrent ? "current" : "older";
+  report.capacity = description.capacity;
+  report.growthStep = description.growthStep;
+  report.flags = description.flags;
+  report.stripDepth = description.stripDepth;
 }
 
 std::string ColourText(Colour colour) {
@@ -183,7 +170,7 @@ FileReport InspectFile(const std::string& path) {
   ComponentStreamDetails details;
   ReadComponentStream(file, report.set, &details);
   report.className = details.className;
-  if (details.bitmap) DescribePayload(*details.bitmap, report);
+  if (details.bitmap) ReportPayload(*details.bitmap, report);
   if (report.definitionFile) {
     const std::vector<std::uint8_t> text = file.ReadToEnd();
     report.captions =

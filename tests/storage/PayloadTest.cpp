@@ -536,5 +536,37 @@ TEST(PayloadTest, WriterRefusesMoreImagesThanTheCountFieldHolds) {
   }
 }
 
+TEST(PayloadTest, DescribesAWrittenPayloadFromItsHeader) {
+  TImageList set = TestSet(3);
+  set.SetBkColor(0x00123456);
+  const PayloadDescription description = DescribePayload(WritePayload(set));
+  EXPECT_EQ(description.layout, PayloadLayout::kCurrent);
+  EXPECT_EQ(description.version, 0x0101);
+  EXPECT_EQ(description.count, 3);
+  EXPECT_EQ(description.capacity, 4);
+  EXPECT_EQ(description.growthStep, set.AllocBy());
+  EXPECT_EQ(description.background, 0x00123456u);
+  EXPECT_EQ(description.flags, 0x10FF);
+  EXPECT_EQ(description.stripDepth, 16);
+}
+
+TEST(PayloadTest, DescribesShortAndOlderPayloadsWithWhatTheyHold) {
+  // "IL" and two different words, but no room for the rest of the header.
+  const PayloadDescription cut = DescribePayload(Bytes{'I', 'L', 1, 1, 3, 0, 4, 0});
+  EXPECT_EQ(cut.layout, PayloadLayout::kCurrent);
+  EXPECT_FALSE(cut.capacity);
+  EXPECT_FALSE(cut.stripDepth);
+
+  // Two equal words: the older layout, whatever the first two bytes.
+  const PayloadDescription equal = DescribePayload(Bytes{'I', 'L', 0, 0, 'I', 'L', 0, 0});
+  EXPECT_EQ(equal.layout, PayloadLayout::kOlder);
+  EXPECT_EQ(equal.count, 0x4C49);
+  EXPECT_FALSE(equal.stripDepth);
+
+  const PayloadDescription empty = DescribePayload(Bytes{});
+  EXPECT_EQ(empty.layout, PayloadLayout::kOlder);
+  EXPECT_FALSE(empty.count);
+  EXPECT_FALSE(empty.flags);
+}
 }  // namespace
 }  // namespace tavmiro
