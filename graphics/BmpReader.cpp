@@ -47,7 +47,7 @@ namespace tavmiro {
 namespace {
 
 constexpr std::uint64_t kFileHeaderSize = 14;
-constexpr std::uint64_t kCoreHeaderSize = 12;
+constexpr std::uint64_t kCoreHeaderSize = BitmapHeader::kCoreSize;
 constexpr std::uint64_t kInfoHeaderSize = 40;
 constexpr std::uint64_t kMaskedHeaderSize = 52;  // an info header that holds the three masks
 constexpr std::uint64_t kMaskBytes = 12;
@@ -66,7 +66,7 @@ constexpr std::size_t kInfoImageSize = 20;
 constexpr std::size_t kInfoColoursUsed = 32;
 constexpr std::size_t kInfoMasks = 40;
 
-constexpr std::uint32_t kCompressionNone = 0;
+constexpr std::uint32_t kCompressionNone = BitmapHeader::kUncompressed;
 constexpr std::uint32_t kCompressionRunLength8 = 1;
 constexpr std::uint32_t kCompressionRunLength4 = 2;
 constexpr std::uint32_t kCompressionBitFields = 3;
@@ -97,24 +97,10 @@ bool IsKnownDepth(int bitsPerPixel) {
   }
 }
 
-// The header fields the rest of the reader needs, whichever header kind carried them.
-struct HeaderFields {
-  std::uint64_t headerSize = 0;
-  std::int64_t width = 0;
-  std::int64_t height = 0;  // as stored: negative means top-down
-  int planes = 0;
-  int bitsPerPixel = 0;
-  std::uint32_t compression = kCompressionNone;
-  std::uint64_t imageSize = 0;
-  std::uint64_t coloursUsed = 0;
-  bool masksInHeader = false;
-  std::array<std::uint32_t, 3> masks{};
-};
-
-HeaderFields ReadInfoHeader(const ByteSource& source) {
+BitmapHeader ReadInfoHeader(const ByteSource& source) {
   std::array<std::uint8_t, 4> sizeBytes{};
   ReadExact(source, kFileHeaderSize, sizeBytes);
-  HeaderFields fields;
+  BitmapHeader fields;
   fields.headerSize = GetLittle32(sizeBytes, 0);
 
   if (fields.headerSize == kCoreHeaderSize) {
@@ -149,7 +135,7 @@ HeaderFields ReadInfoHeader(const ByteSource& source) {
 }
 
 // Everything that makes the header unusable, whatever the rest of the file holds.
-void CheckHeader(const HeaderFields& fields) {
+void CheckHeader(const BitmapHeader& fields) {
   if (fields.planes != 1) FailInvalid();
   if (!IsKnownDepth(fields.bitsPerPixel)) FailInvalid();
   if (fields.width <= 0) FailInvalid();
@@ -181,6 +167,12 @@ std::uint64_t DefaultPaletteEntries(int bitsPerPixel) {
 
 }  // namespace
 
+BitmapHeader ReadBitmapHeader(const ByteSource& source) {
+  const BitmapHeader fields = ReadInfoHeader(source);
+  CheckHeader(fields);
+  return fields;
+}
+
 Picture ReadBitmap(std::shared_ptr<const ByteSource> source) {
   const std::uint64_t fileSize = source->Size();
   if (fileSize == 0) return Picture();
@@ -189,8 +181,7 @@ Picture ReadBitmap(std::shared_ptr<const ByteSource> source) {
   ReadExact(*source, 0, fileHeader);
   if (fileHeader[0] != 'B' || fileHeader[1] != 'M') FailInvalid();
 
-  const HeaderFields fields = ReadInfoHeader(*source);
-  CheckHeader(fields);
+  const BitmapHeader fields = ReadBitmapHeader(*source);
   const bool core = fields.headerSize == kCoreHeaderSize;
 
   BitmapLayout layout;

@@ -94,9 +94,7 @@ constexpr std::size_t kWidthField = 18;
 constexpr std::size_t kHeightField = 22;
 constexpr std::size_t kPlanesField = 26;
 constexpr std::size_t kBitsField = 28;
-constexpr std::size_t kCompressionField = 30;
 constexpr std::size_t kPixelDataSizeField = 34;
-constexpr std::size_t kColoursUsedField = 46;
 constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::size_t kStripHeadersSize = kFileHeaderSize + kInfoHeaderSize;  // 54
@@ -274,6 +272,28 @@ void Need(Bytes bytes, std::uint64_t end) {
   if (end > bytes.size()) throw Malformed{};
 }
 
+// The payload's bytes seen in place: the strips' pictures never outlive the read, so nothing
+// is copied.
+class PayloadByteSource final : public ByteSource {
+ public:
+  explicit PayloadByteSource(Bytes bytes) : bytes_(bytes) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
+    if (offset >= bytes_.size()) return 0;
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes_.size() - offset));
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer.begin());
+    return count;
+  }
+
+ private:
+  Bytes bytes_;
+};
+
+std::shared_ptr<const ByteSource> SourceFrom(Bytes bytes) {
+  return std::make_shared<PayloadByteSource>(bytes);
+}
+
 // One strip of the current layout, located and checked.
 struct Strip {
   std::int64_t width = 0;
@@ -286,33 +306,38 @@ struct Strip {
   std::vector<Colour> palette;
 };
 
+// A strip's headers pass the bitmap reader's own checks, and then the stricter rules of a strip: a
+// Windows info header, no compression, at most 256 colour entries, and pixels that start at the
+// file header's pixel-data offset, after the colour table. The bitmap reader takes any table
+// length and reads the pixels right after the whole table, as bitmap files in the wild need; a
+// strip is the image list's own, whose offset points at its pixels and whose table never holds
+// more than 256 entries, and the payload has always been read that way.
 Strip ReadStrip(Bytes bytes, std::uint64_t at) {
   Need(bytes, at + kFileHeaderSize + 4);
   if (bytes[at] != 'B' || bytes[at + 1] != 'M') throw Malformed{};
   const std::uint64_t pixelOffset = GetLittle32(bytes, at + kPixelOffsetField);
-  const std::uint64_t infoSize = GetLittle32(bytes, at + kInfoSizeField);
-  if (infoSize < kInfoHeaderSize) throw Malformed{};
-  Need(bytes, at + kFileHeaderSize + infoSize);
+  BitmapHeader header;
+  try {
+    header = ReadBitmapHeader(PayloadByteSource(bytes.subspan(at)));
+  } catch (const Error&) {
+    throw Malformed{};
+  }
+  if (header.headerSize == BitmapHeader::kCoreSize ||
+      header.compression != BitmapHeader::kUncompressed) {
+    throw Malformed{};
+  }
+  const std::uint64_t infoSize = header.headerSize;
 
   Strip strip;
-  strip.width = static_cast<std::int32_t>(GetLittle32(bytes, at + kWidthField));
-  const std::int64_t height = static_cast<std::int32_t>(GetLittle32(bytes, at + kHeightField));
-  strip.bits = GetLittle16(bytes, at + kBitsField);
-  if (GetLittle16(bytes, at + kPlanesField) != 1 ||
-      GetLittle32(bytes, at + kCompressionField) != 0) {
-    throw Malformed{};
-  }
-  if (strip.width < 1 || height == 0) throw Malformed{};
-  strip.height = height < 0 ? -height : height;
-  strip.topDown = height < 0;
+  strip.width = header.width;
+  strip.height = header.height < 0 ? -header.height : header.height;
+  strip.topDown = header.height < 0;
+  strip.bits = header.bitsPerPixel;
   const int bits = strip.bits;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    throw Malformed{};
-  }
 
   std::uint64_t headersEnd = kFileHeaderSize + infoSize;
   if (bits <= 8) {
-    std::uint64_t entries = GetLittle32(bytes, at + kColoursUsedField);
+    std::uint64_t entries = header.coloursUsed;
     if (entries == 0) entries = std::uint64_t{1} << bits;
     if (entries > 256) throw Malformed{};
     const std::uint64_t tableAt = at + headersEnd;
@@ -419,28 +444,6 @@ void ReadCurrentLayout(TImageList& set, Bytes bytes) {
   for (Image& cell : images) set.AddImage(std::move(cell));
   set.SetBkColor(BackgroundFromField(background));
   set.SetKeptPayloadHeader(PayloadHeaderState{capacity, growthStep, flags});
-}
-
-// The payload's bytes seen in place: the strips' pictures never outlive the read, so nothing
-// is copied.
-class PayloadByteSource final : public ByteSource {
- public:
-  explicit PayloadByteSource(Bytes bytes) : bytes_(bytes) {}
-  std::uint64_t Size() const override { return bytes_.size(); }
-  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
-    if (offset >= bytes_.size()) return 0;
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes_.size() - offset));
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer.begin());
-    return count;
-  }
-
- private:
-  Bytes bytes_;
-};
-
-std::shared_ptr<const ByteSource> SourceFrom(Bytes bytes) {
-  return std::make_shared<PayloadByteSource>(bytes);
 }
 
 // One strip decoded a block at a time into the same bitmap, as ToBitmap() would give its pixels;
