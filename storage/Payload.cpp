@@ -394,17 +394,43 @@ bool MaskBit(Bytes bytes, const Strip& mask, std::int64_t x, std::int64_t y) {
   return ((bytes[RowStart(mask, y) + column / 8] >> (7 - column % 8)) & 1) != 0;
 }
 
+// The current layout's header fields as stored (the reader takes the 16-bit numbers as signed).
+struct CurrentHeader {
+  std::uint16_t version = 0;
+  std::uint16_t count = 0;
+  std::uint16_t capacity = 0;
+  std::uint16_t growthStep = 0;
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+  std::uint32_t background = 0;
+  std::uint16_t flags = 0;
+};
+
+// The bytes hold the whole header.
+CurrentHeader CurrentHeaderOf(Bytes bytes) {
+  CurrentHeader header;
+  header.version = GetLittle16(bytes, kVersionOffset);
+  header.count = GetLittle16(bytes, kCountOffset);
+  header.capacity = GetLittle16(bytes, kCapacityOffset);
+  header.growthStep = GetLittle16(bytes, kGrowthStepOffset);
+  header.width = GetLittle16(bytes, kImageWidthOffset);
+  header.height = GetLittle16(bytes, kImageHeightOffset);
+  header.background = GetLittle32(bytes, kBackgroundOffset);
+  header.flags = GetLittle16(bytes, kFlagsOffset);
+  return header;
+}
+
 void ReadCurrentLayout(TImageList& set, Bytes bytes) {
   Need(bytes, kHeaderSize);
-  const auto count = static_cast<std::int16_t>(GetLittle16(bytes, kCountOffset));
-  const auto capacity = static_cast<std::int16_t>(GetLittle16(bytes, kCapacityOffset));
-  const auto growthStep = static_cast<std::int16_t>(GetLittle16(bytes, kGrowthStepOffset));
-  const auto w = static_cast<std::int16_t>(GetLittle16(bytes, kImageWidthOffset));
-  const auto h = static_cast<std::int16_t>(GetLittle16(bytes, kImageHeightOffset));
-  const std::uint32_t background = GetLittle32(bytes, kBackgroundOffset);
-  const std::uint16_t flags = GetLittle16(bytes, kFlagsOffset);
-  if (GetLittle16(bytes, kVersionOffset) != kVersion || (flags & kMaskedFlag) == 0)
-    throw Malformed{};
+  const CurrentHeader header = CurrentHeaderOf(bytes);
+  const auto count = static_cast<std::int16_t>(header.count);
+  const auto capacity = static_cast<std::int16_t>(header.capacity);
+  const auto growthStep = static_cast<std::int16_t>(header.growthStep);
+  const auto w = static_cast<std::int16_t>(header.width);
+  const auto h = static_cast<std::int16_t>(header.height);
+  const std::uint32_t background = header.background;
+  const std::uint16_t flags = header.flags;
+  if (header.version != kVersion || (flags & kMaskedFlag) == 0) throw Malformed{};
   if (count < 0 || count > kMaxImages || capacity < count) throw Malformed{};
   if (w < 1 || h < 1 || w > TImageList::kMaxImageSide || h > TImageList::kMaxImageSide) {
     throw Malformed{};
@@ -585,12 +611,13 @@ PayloadDescription DescribePayload(std::span<const std::uint8_t> payload) {
   if (IsCurrentLayout(payload)) {
     description.layout = PayloadLayout::kCurrent;
     if (payload.size() >= kHeaderSize) {
-      description.version = GetLittle16(payload, kVersionOffset);
-      description.count = static_cast<std::int16_t>(GetLittle16(payload, kCountOffset));
-      description.capacity = GetLittle16(payload, kCapacityOffset);
-      description.growthStep = GetLittle16(payload, kGrowthStepOffset);
-      description.background = GetLittle32(payload, kBackgroundOffset);
-      description.flags = GetLittle16(payload, kFlagsOffset);
+      const CurrentHeader header = CurrentHeaderOf(payload);
+      description.version = header.version;
+      description.count = static_cast<std::int16_t>(header.count);
+      description.capacity = header.capacity;
+      description.growthStep = header.growthStep;
+      description.background = header.background;
+      description.flags = header.flags;
     }
     if (payload.size() >= kHeaderSize + kBitsField + 2) {
       description.stripDepth = GetLittle16(payload, kHeaderSize + kBitsField);
