@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BmpReader.h"
 #include "graphics/ByteSource.h"
@@ -34,39 +35,30 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::int32_t kHuge = 0x7FFFFFFF;
 constexpr std::uint64_t kTwoGigabytes = std::uint64_t{1} << 31;
 
-void Put16(Bytes& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-void Put32(Bytes& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
-
 // File header and 40-byte info header, the masks of bit fields, then the palette.
 Bytes Headers(std::int32_t width, std::int32_t height, int depth, std::uint32_t compression,
               std::uint32_t imageSize, const std::vector<std::uint32_t>& palette) {
   Bytes out;
   out.reserve(64 + 4 * palette.size());
-  Put16(out, 'B' | 'M' << 8);
-  Put32(out, 0);
-  Put32(out, 0);
-  Put32(out, 0);  // pixel offset: not used
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(width));
-  Put32(out, static_cast<std::uint32_t>(height));
-  Put16(out, 1);
-  Put16(out, static_cast<std::uint32_t>(depth));
-  Put32(out, compression);
-  Put32(out, imageSize);
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, static_cast<std::uint32_t>(palette.size()));
-  Put32(out, 0);
+  out.insert(out.end(), {'B', 'M'});
+  AppendLittle32(out, 0);
+  AppendLittle32(out, 0);
+  AppendLittle32(out, 0);  // pixel offset: not used
+  AppendLittle32(out, 40);
+  AppendLittle32(out, static_cast<std::uint32_t>(width));
+  AppendLittle32(out, static_cast<std::uint32_t>(height));
+  AppendLittle16(out, 1);
+  AppendLittle16(out, static_cast<std::uint16_t>(depth));
+  AppendLittle32(out, compression);
+  AppendLittle32(out, imageSize);
+  AppendLittle32(out, 2835);
+  AppendLittle32(out, 2835);
+  AppendLittle32(out, static_cast<std::uint32_t>(palette.size()));
+  AppendLittle32(out, 0);
   if (compression == 3) {
-    for (std::uint32_t mask : {0xF800u, 0x07E0u, 0x001Fu}) Put32(out, mask);
+    for (std::uint32_t mask : {0xF800u, 0x07E0u, 0x001Fu}) AppendLittle32(out, mask);
   }
-  for (std::uint32_t entry : palette) Put32(out, entry);
+  for (std::uint32_t entry : palette) AppendLittle32(out, entry);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
 #include "graphics/PictureDecoder.h"
@@ -46,7 +47,7 @@ namespace tavmiro {
 namespace {
 
 constexpr std::uint64_t kFileHeaderSize = 14;
-constexpr std::uint64_t kCoreHeaderSize = 12;
+constexpr std::uint64_t kCoreHeaderSize = BitmapHeader::kCoreSize;
 constexpr std::uint64_t kInfoHeaderSize = 40;
 constexpr std::uint64_t kMaskedHeaderSize = 52;  // an info header that holds the three masks
 constexpr std::uint64_t kMaskBytes = 12;
@@ -65,7 +66,7 @@ constexpr std::size_t kInfoImageSize = 20;
 constexpr std::size_t kInfoColoursUsed = 32;
 constexpr std::size_t kInfoMasks = 40;
 
-constexpr std::uint32_t kCompressionNone = 0;
+constexpr std::uint32_t kCompressionNone = BitmapHeader::kUncompressed;
 constexpr std::uint32_t kCompressionRunLength8 = 1;
 constexpr std::uint32_t kCompressionRunLength4 = 2;
 constexpr std::uint32_t kCompressionBitFields = 3;
@@ -82,14 +83,6 @@ void ReadExact(const ByteSource& source, std::uint64_t offset, std::span<std::ui
   if (source.ReadAt(offset, buffer) != buffer.size()) FailRead();
 }
 
-std::uint16_t Get16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-std::uint32_t Get32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} | (std::uint32_t{bytes[at + 1]} << 8) |
-         (std::uint32_t{bytes[at + 2]} << 16) | (std::uint32_t{bytes[at + 3]} << 24);
-}
-
 bool IsKnownDepth(int bitsPerPixel) {
   switch (bitsPerPixel) {
     case 1:
@@ -104,33 +97,19 @@ bool IsKnownDepth(int bitsPerPixel) {
   }
 }
 
-// The header fields the rest of the reader needs, whichever header kind carried them.
-struct HeaderFields {
-  std::uint64_t headerSize = 0;
-  std::int64_t width = 0;
-  std::int64_t height = 0;  // as stored: negative means top-down
-  int planes = 0;
-  int bitsPerPixel = 0;
-  std::uint32_t compression = kCompressionNone;
-  std::uint64_t imageSize = 0;
-  std::uint64_t coloursUsed = 0;
-  bool masksInHeader = false;
-  std::array<std::uint32_t, 3> masks{};
-};
-
-HeaderFields ReadInfoHeader(const ByteSource& source) {
+BitmapHeader ReadInfoHeader(const ByteSource& source) {
   std::array<std::uint8_t, 4> sizeBytes{};
   ReadExact(source, kFileHeaderSize, sizeBytes);
-  HeaderFields fields;
-  fields.headerSize = Get32(sizeBytes, 0);
+  BitmapHeader fields;
+  fields.headerSize = GetLittle32(sizeBytes, 0);
 
   if (fields.headerSize == kCoreHeaderSize) {
     std::array<std::uint8_t, kCoreHeaderSize> core{};
     ReadExact(source, kFileHeaderSize, core);
-    fields.width = Get16(core, kCoreWidth);
-    fields.height = Get16(core, kCoreHeight);
-    fields.planes = Get16(core, kCorePlanes);
-    fields.bitsPerPixel = Get16(core, kCoreBitsPerPixel);
+    fields.width = GetLittle16(core, kCoreWidth);
+    fields.height = GetLittle16(core, kCoreHeight);
+    fields.planes = GetLittle16(core, kCorePlanes);
+    fields.bitsPerPixel = GetLittle16(core, kCoreBitsPerPixel);
     return fields;
   }
   // A header too small to hold the usual fields is malformed rather than cut short.
@@ -141,22 +120,22 @@ HeaderFields ReadInfoHeader(const ByteSource& source) {
   const std::size_t held =
       static_cast<std::size_t>(std::min<std::uint64_t>(fields.headerSize, kMaskedHeaderSize));
   ReadExact(source, kFileHeaderSize, std::span(info).first(held));
-  fields.width = static_cast<std::int32_t>(Get32(info, kInfoWidth));
-  fields.height = static_cast<std::int32_t>(Get32(info, kInfoHeight));
-  fields.planes = Get16(info, kInfoPlanes);
-  fields.bitsPerPixel = Get16(info, kInfoBitsPerPixel);
-  fields.compression = Get32(info, kInfoCompression);
-  fields.imageSize = Get32(info, kInfoImageSize);
-  fields.coloursUsed = Get32(info, kInfoColoursUsed);
+  fields.width = static_cast<std::int32_t>(GetLittle32(info, kInfoWidth));
+  fields.height = static_cast<std::int32_t>(GetLittle32(info, kInfoHeight));
+  fields.planes = GetLittle16(info, kInfoPlanes);
+  fields.bitsPerPixel = GetLittle16(info, kInfoBitsPerPixel);
+  fields.compression = GetLittle32(info, kInfoCompression);
+  fields.imageSize = GetLittle32(info, kInfoImageSize);
+  fields.coloursUsed = GetLittle32(info, kInfoColoursUsed);
   if (fields.headerSize >= kMaskedHeaderSize) {
     fields.masksInHeader = true;
-    for (std::size_t i = 0; i < 3; ++i) fields.masks[i] = Get32(info, kInfoMasks + 4 * i);
+    for (std::size_t i = 0; i < 3; ++i) fields.masks[i] = GetLittle32(info, kInfoMasks + 4 * i);
   }
   return fields;
 }
 
 // Everything that makes the header unusable, whatever the rest of the file holds.
-void CheckHeader(const HeaderFields& fields) {
+void CheckHeader(const BitmapHeader& fields) {
   if (fields.planes != 1) FailInvalid();
   if (!IsKnownDepth(fields.bitsPerPixel)) FailInvalid();
   if (fields.width <= 0) FailInvalid();
@@ -188,6 +167,12 @@ std::uint64_t DefaultPaletteEntries(int bitsPerPixel) {
 
 }  // namespace
 
+BitmapHeader ReadBitmapHeader(const ByteSource& source) {
+  const BitmapHeader fields = ReadInfoHeader(source);
+  CheckHeader(fields);
+  return fields;
+}
+
 Picture ReadBitmap(std::shared_ptr<const ByteSource> source) {
   const std::uint64_t fileSize = source->Size();
   if (fileSize == 0) return Picture();
@@ -196,8 +181,7 @@ Picture ReadBitmap(std::shared_ptr<const ByteSource> source) {
   ReadExact(*source, 0, fileHeader);
   if (fileHeader[0] != 'B' || fileHeader[1] != 'M') FailInvalid();
 
-  const HeaderFields fields = ReadInfoHeader(*source);
-  CheckHeader(fields);
+  const BitmapHeader fields = ReadBitmapHeader(*source);
   const bool core = fields.headerSize == kCoreHeaderSize;
 
   BitmapLayout layout;
@@ -216,7 +200,7 @@ Picture ReadBitmap(std::shared_ptr<const ByteSource> source) {
     if (!fields.masksInHeader) {
       std::array<std::uint8_t, kMaskBytes> maskBytes{};
       ReadExact(*source, position, maskBytes);
-      for (std::size_t i = 0; i < 3; ++i) layout.masks[i] = Get32(maskBytes, 4 * i);
+      for (std::size_t i = 0; i < 3; ++i) layout.masks[i] = GetLittle32(maskBytes, 4 * i);
       position += kMaskBytes;
     }
   }

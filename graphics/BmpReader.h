@@ -2,6 +2,8 @@
 // The Windows and OS/2 bitmap file reader (BMP): core and info headers of every size, 1 to 32
 // bits per pixel, run-length and bit-field compression.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "graphics/ByteSource.h"
@@ -26,5 +28,26 @@ namespace tavmiro {
 // - a pixel the data does not hold (short data, pixels skipped by run-length deltas and line
 //   ends) is black, and so is a palette index past the colour table.
 Picture ReadBitmap(std::shared_ptr<const ByteSource> source);
+
+// The info header's fields, whichever header kind carried them.
+struct BitmapHeader {
+  static constexpr std::uint64_t kCoreSize = 12;     // the OS/2 core header
+  static constexpr std::uint32_t kUncompressed = 0;  // compression: plain rows
+  std::uint64_t headerSize = 0;
+  std::int64_t width = 0;
+  std::int64_t height = 0;  // as stored: negative means top-down
+  int planes = 0;
+  int bitsPerPixel = 0;
+  std::uint32_t compression = kUncompressed;
+  std::uint64_t imageSize = 0;
+  std::uint64_t coloursUsed = 0;
+  bool masksInHeader = false;
+  std::array<std::uint32_t, 3> masks{};
+};
+
+// Reads the info header of the bitmap file at the start of the source and checks everything that
+// makes it unusable, with ReadBitmap's rules and failures (the file header's signature is the
+// caller's to check). Other readers of bitmap files build their stricter rules on top of it.
+BitmapHeader ReadBitmapHeader(const ByteSource& source);
 
 }  // namespace tavmiro

@@ -1,21 +1,12 @@
 #include "graphics/BmpWriter.h"
 
+#include "base/ByteOrder.h"
+
 namespace tavmiro {
 namespace {
 
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
-
-void Put16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
-  bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    bytes.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
-  }
-}
 
 }  // namespace
 
@@ -34,21 +25,21 @@ std::vector<std::uint8_t> WriteBitmapFile(
   bytes.reserve(fileSize);
   bytes.push_back('B');
   bytes.push_back('M');
-  Put32(bytes, fileSize);
-  Put32(bytes, 0);  // reserved
-  Put32(bytes, pixelOffset);
+  AppendLittle32(bytes, fileSize);
+  AppendLittle32(bytes, 0);  // reserved
+  AppendLittle32(bytes, pixelOffset);
 
-  Put32(bytes, kInfoHeaderSize);
-  Put32(bytes, fileWidth);
-  Put32(bytes, fileHeight);  // positive: bottom row first
-  Put16(bytes, 1);           // planes
-  Put16(bytes, static_cast<std::uint16_t>(bitsPerPixel));
-  Put32(bytes, 0);  // no compression
-  Put32(bytes, rowBytes * fileHeight);
-  Put32(bytes, 0);  // horizontal resolution
-  Put32(bytes, 0);  // vertical resolution
-  Put32(bytes, colourCount);
-  Put32(bytes, 0);  // important colours
+  AppendLittle32(bytes, kInfoHeaderSize);
+  AppendLittle32(bytes, fileWidth);
+  AppendLittle32(bytes, fileHeight);  // positive: bottom row first
+  AppendLittle16(bytes, 1);           // planes
+  AppendLittle16(bytes, static_cast<std::uint16_t>(bitsPerPixel));
+  AppendLittle32(bytes, 0);  // no compression
+  AppendLittle32(bytes, rowBytes * fileHeight);
+  AppendLittle32(bytes, 0);  // horizontal resolution
+  AppendLittle32(bytes, 0);  // vertical resolution
+  AppendLittle32(bytes, colourCount);
+  AppendLittle32(bytes, 0);  // important colours
 
   for (Colour colour : colourTable)
     bytes.insert(bytes.end(), {Blue(colour), Green(colour), Red(colour), 0});

@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "base/ByteOrder.h"
+
 namespace tavmiro {
 namespace {
 
@@ -452,8 +454,7 @@ void PictureDecoder::RenderSampled(std::span<const SourceSpan> columns,
         present = reader.Byte(rowStart + bit / 8 + i, bytes[i]);
       }
       if (!present) continue;
-      const std::uint32_t value = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
-                                  (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
+      const std::uint32_t value = GetLittle32(bytes);
       switch (depth) {
         case 4:
           colours[c] =

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
 #include "base/Text.h"
@@ -127,10 +128,14 @@ class RecordWriter {
 
   void Bytes(std::span<const std::uint8_t> bytes) { out_.Write(bytes); }
   void Byte(std::uint8_t byte) { out_.WriteByte(byte); }
+  void UInt16(std::uint16_t value) {
+    std::array<std::uint8_t, 2> bytes;
+    PutLittle16(bytes, 0, value);
+    Bytes(bytes);
+  }
   void UInt32(std::uint32_t value) {
-    const std::array<std::uint8_t, 4> bytes = {
-        static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    std::array<std::uint8_t, 4> bytes;
+    PutLittle32(bytes, 0, value);
     Bytes(bytes);
   }
   // A longer text is cut to its first 255 bytes.
@@ -146,8 +151,7 @@ class RecordWriter {
       Byte(static_cast<std::uint8_t>(value));
     } else if (value >= -32768 && value <= 32767) {
       Byte(kInt16);
-      Byte(static_cast<std::uint8_t>(value));
-      Byte(static_cast<std::uint8_t>(value >> 8));
+      UInt16(static_cast<std::uint16_t>(value));
     } else {
       Byte(kInt32);
       UInt32(static_cast<std::uint32_t>(value));

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "base/Messages.h"
@@ -88,13 +89,13 @@ constexpr std::size_t kSizeField = 2;
 constexpr std::size_t kPixelOffsetField = 10;
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoSizeField = 14;
+constexpr std::size_t kCoreBitsField = 24;  // in an OS/2 core header (older-layout strips only)
 constexpr std::size_t kWidthField = 18;
 constexpr std::size_t kHeightField = 22;
 constexpr std::size_t kPlanesField = 26;
 constexpr std::size_t kBitsField = 28;
-constexpr std::size_t kCompressionField = 30;
 constexpr std::size_t kPixelDataSizeField = 34;
-constexpr std::size_t kColoursUsedField = 46;
+constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::size_t kStripHeadersSize = kFileHeaderSize + kInfoHeaderSize;  // 54
 constexpr std::size_t kMaskColourTableSize = 8;                               // black, white
@@ -119,23 +120,6 @@ constexpr std::size_t kOlderCountOffset = 4;
 constexpr std::size_t kOlderImageStripOffset = 8;
 
 using Bytes = std::span<const std::uint8_t>;
-
-std::uint16_t Get16(Bytes bytes, std::uint64_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-std::uint32_t Get32(Bytes bytes, std::uint64_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-void Put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
-  bytes[at] = static_cast<std::uint8_t>(value);
-  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i)
-    bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 std::uint32_t BackgroundField(Colour background) {
   if (background == colours::kNone) return kNoBackground;
@@ -174,14 +158,14 @@ void PutStripHeaders(std::vector<std::uint8_t>& out, std::size_t at, std::uint32
                      std::uint32_t pixelDataSize) {
   out[at] = 'B';
   out[at + 1] = 'M';
-  Put32(out, at + kSizeField, pixelOffset);  // the size field repeats the pixel data offset
-  Put32(out, at + kPixelOffsetField, pixelOffset);
-  Put32(out, at + kInfoSizeField, kInfoHeaderSize);
-  Put32(out, at + kWidthField, static_cast<std::uint32_t>(width));
-  Put32(out, at + kHeightField, static_cast<std::uint32_t>(height));
-  Put16(out, at + kPlanesField, 1);
-  Put16(out, at + kBitsField, bits);
-  Put32(out, at + kPixelDataSizeField, pixelDataSize);
+  PutLittle32(out, at + kSizeField, pixelOffset);  // the size field repeats the pixel data offset
+  PutLittle32(out, at + kPixelOffsetField, pixelOffset);
+  PutLittle32(out, at + kInfoSizeField, kInfoHeaderSize);
+  PutLittle32(out, at + kWidthField, static_cast<std::uint32_t>(width));
+  PutLittle32(out, at + kHeightField, static_cast<std::uint32_t>(height));
+  PutLittle16(out, at + kPlanesField, 1);
+  PutLittle16(out, at + kBitsField, bits);
+  PutLittle32(out, at + kPixelDataSizeField, pixelDataSize);
 }
 
 // The capacity a written payload gives the set: the one it was read with while that is above the
@@ -235,15 +219,15 @@ std::vector<std::uint8_t> WriteCurrentLayout(const TImageList& set) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(total), 0);
   out[kSignatureOffset] = 'I';
   out[kSignatureOffset + 1] = 'L';
-  Put16(out, kVersionOffset, kVersion);
-  Put16(out, kCountOffset, static_cast<std::uint16_t>(count));
-  Put16(out, kCapacityOffset, static_cast<std::uint16_t>(capacity));
-  Put16(out, kGrowthStepOffset, static_cast<std::uint16_t>(growthStep));
-  Put16(out, kImageWidthOffset, static_cast<std::uint16_t>(w));
-  Put16(out, kImageHeightOffset, static_cast<std::uint16_t>(h));
-  Put32(out, kBackgroundOffset, BackgroundField(set.BkColor()));
-  Put16(out, kFlagsOffset, flags);
-  for (std::size_t i = 0; i < kOverlayCount; ++i) Put16(out, kOverlayOffset + 2 * i, 0xFFFF);
+  PutLittle16(out, kVersionOffset, kVersion);
+  PutLittle16(out, kCountOffset, static_cast<std::uint16_t>(count));
+  PutLittle16(out, kCapacityOffset, static_cast<std::uint16_t>(capacity));
+  PutLittle16(out, kGrowthStepOffset, static_cast<std::uint16_t>(growthStep));
+  PutLittle16(out, kImageWidthOffset, static_cast<std::uint16_t>(w));
+  PutLittle16(out, kImageHeightOffset, static_cast<std::uint16_t>(h));
+  PutLittle32(out, kBackgroundOffset, BackgroundField(set.BkColor()));
+  PutLittle16(out, kFlagsOffset, flags);
+  for (std::size_t i = 0; i < kOverlayCount; ++i) PutLittle16(out, kOverlayOffset + 2 * i, 0xFFFF);
 
   PutStripHeaders(out, kHeaderSize, kStripHeadersSize, static_cast<std::int32_t>(stripWidth),
                   static_cast<std::int32_t>(stripHeight), 16,
@@ -271,8 +255,9 @@ std::vector<std::uint8_t> WriteCurrentLayout(const TImageList& set) {
           std::uint8_t& bits = out[maskPixelsAt + storedRow * maskRow + column / 8];
           bits = static_cast<std::uint8_t>(bits | (0x80 >> (column % 8)));
         } else {
-          Put16(out, static_cast<std::size_t>(imagePixelsAt + storedRow * imageRow + column * 2),
-                PackPixel(image.pixels[at]));
+          PutLittle16(out,
+                      static_cast<std::size_t>(imagePixelsAt + storedRow * imageRow + column * 2),
+                      PackPixel(image.pixels[at]));
         }
       }
     }
@@ -287,6 +272,28 @@ void Need(Bytes bytes, std::uint64_t end) {
   if (end > bytes.size()) throw Malformed{};
 }
 
+// The payload's bytes seen in place: the strips' pictures never outlive the read, so nothing
+// is copied.
+class PayloadByteSource final : public ByteSource {
+ public:
+  explicit PayloadByteSource(Bytes bytes) : bytes_(bytes) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
+    if (offset >= bytes_.size()) return 0;
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes_.size() - offset));
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer.begin());
+    return count;
+  }
+
+ private:
+  Bytes bytes_;
+};
+
+std::shared_ptr<const ByteSource> SourceFrom(Bytes bytes) {
+  return std::make_shared<PayloadByteSource>(bytes);
+}
+
 // One strip of the current layout, located and checked.
 struct Strip {
   std::int64_t width = 0;
@@ -299,32 +306,38 @@ struct Strip {
   std::vector<Colour> palette;
 };
 
+// A strip's headers pass the bitmap reader's own checks, and then the stricter rules of a strip: a
+// Windows info header, no compression, at most 256 colour entries, and pixels that start at the
+// file header's pixel-data offset, after the colour table. The bitmap reader takes any table
+// length and reads the pixels right after the whole table, as bitmap files in the wild need; a
+// strip is the image list's own, whose offset points at its pixels and whose table never holds
+// more than 256 entries, and the payload has always been read that way.
 Strip ReadStrip(Bytes bytes, std::uint64_t at) {
   Need(bytes, at + kFileHeaderSize + 4);
   if (bytes[at] != 'B' || bytes[at + 1] != 'M') throw Malformed{};
-  const std::uint64_t pixelOffset = Get32(bytes, at + kPixelOffsetField);
-  const std::uint64_t infoSize = Get32(bytes, at + kInfoSizeField);
-  if (infoSize < kInfoHeaderSize) throw Malformed{};
-  Need(bytes, at + kFileHeaderSize + infoSize);
+  const std::uint64_t pixelOffset = GetLittle32(bytes, at + kPixelOffsetField);
+  BitmapHeader header;
+  try {
+    header = ReadBitmapHeader(PayloadByteSource(bytes.subspan(at)));
+  } catch (const Error&) {
+    throw Malformed{};
+  }
+  if (header.headerSize == BitmapHeader::kCoreSize ||
+      header.compression != BitmapHeader::kUncompressed) {
+    throw Malformed{};
+  }
+  const std::uint64_t infoSize = header.headerSize;
 
   Strip strip;
-  strip.width = static_cast<std::int32_t>(Get32(bytes, at + kWidthField));
-  const std::int64_t height = static_cast<std::int32_t>(Get32(bytes, at + kHeightField));
-  strip.bits = Get16(bytes, at + kBitsField);
-  if (Get16(bytes, at + kPlanesField) != 1 || Get32(bytes, at + kCompressionField) != 0) {
-    throw Malformed{};
-  }
-  if (strip.width < 1 || height == 0) throw Malformed{};
-  strip.height = height < 0 ? -height : height;
-  strip.topDown = height < 0;
+  strip.width = header.width;
+  strip.height = header.height < 0 ? -header.height : header.height;
+  strip.topDown = header.height < 0;
+  strip.bits = header.bitsPerPixel;
   const int bits = strip.bits;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    throw Malformed{};
-  }
 
   std::uint64_t headersEnd = kFileHeaderSize + infoSize;
   if (bits <= 8) {
-    std::uint64_t entries = Get32(bytes, at + kColoursUsedField);
+    std::uint64_t entries = header.coloursUsed;
     if (entries == 0) entries = std::uint64_t{1} << bits;
     if (entries > 256) throw Malformed{};
     const std::uint64_t tableAt = at + headersEnd;
@@ -357,7 +370,7 @@ Colour StripColour(Bytes bytes, const Strip& strip, std::int64_t x, std::int64_t
   const auto column = static_cast<std::uint64_t>(x);
   switch (strip.bits) {
     case 16:
-      return UnpackPixel(Get16(bytes, row + column * 2));
+      return UnpackPixel(GetLittle16(bytes, row + column * 2));
     case 24: {
       const std::uint64_t at = row + column * 3;
       return Rgb(bytes[at + 2], bytes[at + 1], bytes[at]);
@@ -381,16 +394,43 @@ bool MaskBit(Bytes bytes, const Strip& mask, std::int64_t x, std::int64_t y) {
   return ((bytes[RowStart(mask, y) + column / 8] >> (7 - column % 8)) & 1) != 0;
 }
 
+// The current layout's header fields as stored (the reader takes the 16-bit numbers as signed).
+struct CurrentHeader {
+  std::uint16_t version = 0;
+  std::uint16_t count = 0;
+  std::uint16_t capacity = 0;
+  std::uint16_t growthStep = 0;
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+  std::uint32_t background = 0;
+  std::uint16_t flags = 0;
+};
+
+// The bytes hold the whole header.
+CurrentHeader CurrentHeaderOf(Bytes bytes) {
+  CurrentHeader header;
+  header.version = GetLittle16(bytes, kVersionOffset);
+  header.count = GetLittle16(bytes, kCountOffset);
+  header.capacity = GetLittle16(bytes, kCapacityOffset);
+  header.growthStep = GetLittle16(bytes, kGrowthStepOffset);
+  header.width = GetLittle16(bytes, kImageWidthOffset);
+  header.height = GetLittle16(bytes, kImageHeightOffset);
+  header.background = GetLittle32(bytes, kBackgroundOffset);
+  header.flags = GetLittle16(bytes, kFlagsOffset);
+  return header;
+}
+
 void ReadCurrentLayout(TImageList& set, Bytes bytes) {
   Need(bytes, kHeaderSize);
-  const auto count = static_cast<std::int16_t>(Get16(bytes, kCountOffset));
-  const auto capacity = static_cast<std::int16_t>(Get16(bytes, kCapacityOffset));
-  const auto growthStep = static_cast<std::int16_t>(Get16(bytes, kGrowthStepOffset));
-  const auto w = static_cast<std::int16_t>(Get16(bytes, kImageWidthOffset));
-  const auto h = static_cast<std::int16_t>(Get16(bytes, kImageHeightOffset));
-  const std::uint32_t background = Get32(bytes, kBackgroundOffset);
-  const std::uint16_t flags = Get16(bytes, kFlagsOffset);
-  if (Get16(bytes, kVersionOffset) != kVersion || (flags & kMaskedFlag) == 0) throw Malformed{};
+  const CurrentHeader header = CurrentHeaderOf(bytes);
+  const auto count = static_cast<std::int16_t>(header.count);
+  const auto capacity = static_cast<std::int16_t>(header.capacity);
+  const auto growthStep = static_cast<std::int16_t>(header.growthStep);
+  const auto w = static_cast<std::int16_t>(header.width);
+  const auto h = static_cast<std::int16_t>(header.height);
+  const std::uint32_t background = header.background;
+  const std::uint16_t flags = header.flags;
+  if (header.version != kVersion || (flags & kMaskedFlag) == 0) throw Malformed{};
   if (count < 0 || count > kMaxImages || capacity < count) throw Malformed{};
   if (w < 1 || h < 1 || w > TImageList::kMaxImageSide || h > TImageList::kMaxImageSide) {
     throw Malformed{};
@@ -430,28 +470,6 @@ void ReadCurrentLayout(TImageList& set, Bytes bytes) {
   for (Image& cell : images) set.AddImage(std::move(cell));
   set.SetBkColor(BackgroundFromField(background));
   set.SetKeptPayloadHeader(PayloadHeaderState{capacity, growthStep, flags});
-}
-
-// The payload's bytes seen in place: the strips' pictures never outlive the read, so nothing
-// is copied.
-class PayloadByteSource final : public ByteSource {
- public:
-  explicit PayloadByteSource(Bytes bytes) : bytes_(bytes) {}
-  std::uint64_t Size() const override { return bytes_.size(); }
-  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
-    if (offset >= bytes_.size()) return 0;
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes_.size() - offset));
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer.begin());
-    return count;
-  }
-
- private:
-  Bytes bytes_;
-};
-
-std::shared_ptr<const ByteSource> SourceFrom(Bytes bytes) {
-  return std::make_shared<PayloadByteSource>(bytes);
 }
 
 // One strip decoded a block at a time into the same bitmap, as ToBitmap() would give its pixels;
@@ -497,8 +515,8 @@ class StripBlocks {
 
 void ReadOlderLayout(TImageList& set, Bytes bytes) {
   if (bytes.size() < kOlderImageStripOffset) throw EReadError(std::string(messages::kReadError));
-  const auto stripLength = static_cast<std::int32_t>(Get32(bytes, kOlderStripLengthOffset));
-  const auto count = static_cast<std::int32_t>(Get32(bytes, kOlderCountOffset));
+  const auto stripLength = static_cast<std::int32_t>(GetLittle32(bytes, kOlderStripLengthOffset));
+  const auto count = static_cast<std::int32_t>(GetLittle32(bytes, kOlderCountOffset));
 
   // The image strip is read from p on; the mask strip starts at p + strip length, however much of
   // the payload the bitmap reader looked at.
@@ -575,12 +593,51 @@ void ReadOlderLayout(TImageList& set, Bytes bytes) {
   set.SetBkColor(colours::kNone);
 }
 
+// The current layout's first word is "IL" and its version (0x01014C49); its second word holds the
+// count and the capacity, which would equal the first only for a count of 0x4C49 above a capacity
+// of 0x0101, and no current payload has a count above its capacity. The older layout's first two
+// words are its strip length and image count: an older payload is taken for the current layout
+// only when its strip length's low bytes spell "IL" and its image count is another number.
 bool IsCurrentLayout(Bytes bytes) {
-  return bytes.size() >= 8 && bytes[0] == 'I' && bytes[1] == 'L' &&
-         Get32(bytes, 0) != Get32(bytes, 4);
+  return bytes.size() >= kOlderImageStripOffset && bytes[kSignatureOffset] == 'I' &&
+         bytes[kSignatureOffset + 1] == 'L' &&
+         GetLittle32(bytes, kOlderStripLengthOffset) != GetLittle32(bytes, kOlderCountOffset);
 }
 
 }  // namespace
+
+PayloadDescription DescribePayload(std::span<const std::uint8_t> payload) {
+  PayloadDescription description;
+  if (IsCurrentLayout(payload)) {
+    description.layout = PayloadLayout::kCurrent;
+    if (payload.size() >= kHeaderSize) {
+      const CurrentHeader header = CurrentHeaderOf(payload);
+      description.version = header.version;
+      description.count = static_cast<std::int16_t>(header.count);
+      description.capacity = header.capacity;
+      description.growthStep = header.growthStep;
+      description.background = header.background;
+      description.flags = header.flags;
+    }
+    if (payload.size() >= kHeaderSize + kBitsField + 2) {
+      description.stripDepth = GetLittle16(payload, kHeaderSize + kBitsField);
+    }
+    return description;
+  }
+  description.layout = PayloadLayout::kOlder;
+  if (payload.size() >= kOlderImageStripOffset) {
+    description.count = static_cast<std::int32_t>(GetLittle32(payload, kOlderCountOffset));
+  }
+  // The image strip is a bitmap file with a core or a Windows info header.
+  const std::size_t strip = kOlderImageStripOffset;
+  if (payload.size() >= strip + kInfoSizeField + 4) {
+    const std::uint32_t headerSize = GetLittle32(payload, strip + kInfoSizeField);
+    const std::size_t depthAt =
+        strip + (headerSize == kCoreHeaderSize ? kCoreBitsField : kBitsField);
+    if (payload.size() >= depthAt + 2) description.stripDepth = GetLittle16(payload, depthAt);
+  }
+  return description;
+}
 
 std::uint64_t WrittenPayloadCells(const TImageList& set) {
   return CellsOf(WrittenCapacity(set));

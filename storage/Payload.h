@@ -2,6 +2,7 @@
 // The image-list payload: every image and mask of an icon set, the value of the property "Bitmap".
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,5 +27,22 @@ std::uint64_t WrittenPayloadCells(const TImageList& set);
 // they are made (EImageTooLarge). On failure the set has no images and the error (EReadError and
 // the like) is raised.
 void ReadPayload(TImageList& set, std::span<const std::uint8_t> payload);
+
+enum class PayloadLayout { kCurrent, kOlder };
+
+// What a payload says of itself, for inspection: its layout as ReadPayload tells it, and the
+// header fields as stored. A field the bytes are too short for, or that the layout does not have,
+// is empty; nothing is checked, so any bytes have a description.
+struct PayloadDescription {
+  PayloadLayout layout = PayloadLayout::kOlder;
+  std::optional<std::uint16_t> version;     // current layout
+  std::optional<std::int32_t> count;        // signed; older layout: negative = every whole cell
+  std::optional<std::uint16_t> capacity;    // current layout
+  std::optional<std::uint16_t> growthStep;  // current layout, unsigned as stored
+  std::optional<std::uint32_t> background;  // current layout: the background colour field
+  std::optional<std::uint16_t> flags;       // current layout
+  std::optional<std::uint16_t> stripDepth;  // bits per pixel of the image strip
+};
+PayloadDescription DescribePayload(std::span<const std::uint8_t> payload);
 
 }  // namespace tavmiro

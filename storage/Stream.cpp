@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
 
@@ -134,14 +135,13 @@ std::vector<std::uint8_t> StreamReader::ReadBytes(std::size_t count) {
 std::uint16_t StreamReader::ReadUInt16() {
   std::array<std::uint8_t, 2> bytes;
   Read(bytes);
-  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+  return GetLittle16(bytes);
 }
 
 std::uint32_t StreamReader::ReadUInt32() {
   std::array<std::uint8_t, 4> bytes;
   Read(bytes);
-  return std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
-         (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
+  return GetLittle32(bytes);
 }
 
 std::uint64_t StreamReader::BytesLeft() const {

@@ -12,6 +12,7 @@
 #include "storage/DefinitionFile.h"
 #include "storage/File.h"
 #include "storage/IconSetFile.h"
+#include "storage/Payload.h"
 
 namespace tavmiro::tool {
 namespace {
@@ -44,38 +45,16 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
          SameTextAscii(std::string_view(text).substr(text.size() - end.size()), end);
 }
 
-int UInt16At(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return bytes[offset] | (bytes[offset + 1] << 8);
-}
-
-std::uint32_t UInt32At(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return std::uint32_t{bytes[offset]} | (std::uint32_t{bytes[offset + 1]} << 8) |
-         (std::uint32_t{bytes[offset + 2]} << 16) | (std::uint32_t{bytes[offset + 3]} << 24);
-}
-
-// Layout, header fields and strip depth of the raw "Bitmap" value, told apart as the payload
-// reader does: "IL" with two different first words is the current layout.
-void DescribePayload(std::span<const std::uint8_t> payload, FileReport& report) {
+// Layout, header fields and strip depth of the raw "Bitmap" value, as the storage code describes
+// it.
+void ReportPayload(std::span<const std::uint8_t> payload, FileReport& report) {
   report.payloadBytes = static_cast<int>(payload.size());
-  const bool current = payload.size() >= 8 && payload[0] == 'I' && payload[1] == 'L' &&
-                       UInt32At(payload, 0) != UInt32At(payload, 4);
-  if (current) {
-    report.payloadLayout = "current";
-    if (payload.size() >= 28) {
-      report.capacity = UInt16At(payload, 6);
-      report.growthStep = UInt16At(payload, 8);
-      report.flags = UInt16At(payload, 18);
-    }
-    if (payload.size() >= 58) report.stripDepth = UInt16At(payload, 56);
-    return;
-  }
-  report.payloadLayout = "older";
-  // The image strip is a bitmap file at offset 8: core header (12 bytes) or info header.
-  if (payload.size() >= 26) {
-    const std::uint32_t headerSize = UInt32At(payload, 22);
-    const std::size_t depthAt = headerSize == 12 ? 32 : 36;
-    if (payload.size() >= depthAt + 2) report.stripDepth = UInt16At(payload, depthAt);
-  }
+  const PayloadDescription description = DescribePayload(payload);
+  report.payloadLayout = description.layout == PayloadLayout::kCurrent ? "current" : "older";
+  report.capacity = description.capacity;
+  report.growthStep = description.growthStep;
+  report.flags = description.flags;
+  report.stripDepth = description.stripDepth;
 }
 
 std::string ColourText(Colour colour) {
@@ -191,7 +170,7 @@ FileReport InspectFile(const std::string& path) {
   ComponentStreamDetails details;
   ReadComponentStream(file, report.set, &details);
   report.className = details.className;
-  if (details.bitmap) DescribePayload(*details.bitmap, report);
+  if (details.bitmap) ReportPayload(*details.bitmap, report);
   if (report.definitionFile) {
     const std::vector<std::uint8_t> text = file.ReadToEnd();
     report.captions =

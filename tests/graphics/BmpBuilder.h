@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "graphics/BmpReader.h"
 #include "graphics/ByteSource.h"
 #include "graphics/Colour.h"
@@ -49,13 +50,12 @@ struct BmpFile {
   std::vector<std::uint8_t> pixels;
 };
 
+// The low 16 bits of the value.
 inline void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
+  AppendLittle16(out, static_cast<std::uint16_t>(value));
 }
 inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
+  AppendLittle32(out, value);
 }
 
 inline std::vector<std::uint8_t> Build(const BmpFile& file) {

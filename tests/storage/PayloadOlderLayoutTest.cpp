@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
 #include "storage/Payload.h"
@@ -13,21 +14,17 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 // A 24-bit bottom-up bitmap file of the bitmap.
 Bytes BitmapFile(const Bitmap& bitmap) {
   const std::size_t row = (static_cast<std::size_t>(bitmap.Width()) * 3 + 3) / 4 * 4;
   Bytes file(54 + row * static_cast<std::size_t>(bitmap.Height()), 0);
   file[0] = 'B';
   file[1] = 'M';
-  Put32(file, 2, static_cast<std::uint32_t>(file.size()));
-  Put32(file, 10, 54);
-  Put32(file, 14, 40);
-  Put32(file, 18, static_cast<std::uint32_t>(bitmap.Width()));
-  Put32(file, 22, static_cast<std::uint32_t>(bitmap.Height()));
+  PutLittle32(file, 2, static_cast<std::uint32_t>(file.size()));
+  PutLittle32(file, 10, 54);
+  PutLittle32(file, 14, 40);
+  PutLittle32(file, 18, static_cast<std::uint32_t>(bitmap.Width()));
+  PutLittle32(file, 22, static_cast<std::uint32_t>(bitmap.Height()));
   file[26] = 1;
   file[28] = 24;
   for (int y = 0; y < bitmap.Height(); ++y) {
@@ -45,10 +42,10 @@ Bytes BitmapFile(const Bitmap& bitmap) {
 Bytes OlderPayload(const Bytes& imageStrip, const Bytes& maskStrip, std::int32_t count,
                    std::optional<std::int32_t> stripLength = std::nullopt) {
   Bytes payload(8, 0);
-  Put32(payload, 0,
-        static_cast<std::uint32_t>(
-            stripLength.value_or(static_cast<std::int32_t>(imageStrip.size()))));
-  Put32(payload, 4, static_cast<std::uint32_t>(count));
+  PutLittle32(payload, 0,
+              static_cast<std::uint32_t>(
+                  stripLength.value_or(static_cast<std::int32_t>(imageStrip.size()))));
+  PutLittle32(payload, 4, static_cast<std::uint32_t>(count));
   payload.insert(payload.end(), imageStrip.begin(), imageStrip.end());
   payload.insert(payload.end(), maskStrip.begin(), maskStrip.end());
   return payload;
@@ -131,7 +128,7 @@ TEST(PayloadOlderLayoutTest, AnEmptyStripGivesNoImagesAndNoError) {
     TImageList set;
     set.AddImage(Image{std::vector<Colour>(256, 0), std::vector<std::uint8_t>(256, 0)});
     Bytes payload(8, 0);
-    Put32(payload, 4, static_cast<std::uint32_t>(count));
+    PutLittle32(payload, 4, static_cast<std::uint32_t>(count));
     ReadPayload(set, payload);
     EXPECT_EQ(set.ImageCount(), 0) << count;
   }
@@ -207,14 +204,14 @@ Bytes OneBitFile(int width, int height, const std::function<bool(int, int)>& whi
   Bytes file(62 + row * static_cast<std::size_t>(height), 0);
   file[0] = 'B';
   file[1] = 'M';
-  Put32(file, 2, static_cast<std::uint32_t>(file.size()));
-  Put32(file, 10, 62);
-  Put32(file, 14, 40);
-  Put32(file, 18, static_cast<std::uint32_t>(width));
-  Put32(file, 22, static_cast<std::uint32_t>(height));
+  PutLittle32(file, 2, static_cast<std::uint32_t>(file.size()));
+  PutLittle32(file, 10, 62);
+  PutLittle32(file, 14, 40);
+  PutLittle32(file, 18, static_cast<std::uint32_t>(width));
+  PutLittle32(file, 22, static_cast<std::uint32_t>(height));
   file[26] = 1;
   file[28] = 1;
-  Put32(file, 58, 0x00FFFFFF);  // colour 1: white
+  PutLittle32(file, 58, 0x00FFFFFF);  // colour 1: white
   for (int y = 0; y < height; ++y) {
     const std::size_t at = 62 + static_cast<std::size_t>(height - 1 - y) * row;
     for (int x = 0; x < width; ++x) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
 
@@ -14,18 +15,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Put16(Bytes& bytes, std::size_t at, std::uint16_t value) {
-  bytes[at] = static_cast<std::uint8_t>(value);
-  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-void Put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
+// Reads past the end fail the test (std::out_of_range) rather than read stray memory.
 std::uint16_t Get16(const Bytes& bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes.at(at) | (bytes.at(at + 1) << 8));
+  bytes.at(at + 1);
+  return GetLittle16(bytes, at);
 }
 std::uint32_t Get32(const Bytes& bytes, std::size_t at) {
-  return Get16(bytes, at) | (static_cast<std::uint32_t>(Get16(bytes, at + 2)) << 16);
+  bytes.at(at + 3);
+  return GetLittle32(bytes, at);
 }
 
 // Colour of pixel (x, y) of test image i: exact in 5 bits per channel, different for every
@@ -77,14 +74,14 @@ void PutStripHeaders(Bytes& out, std::size_t at, std::uint32_t offset, int width
                      int bits, std::uint32_t dataSize) {
   out[at] = 'B';
   out[at + 1] = 'M';
-  Put32(out, at + 2, offset);
-  Put32(out, at + 10, offset);
-  Put32(out, at + 14, 40);
-  Put32(out, at + 18, static_cast<std::uint32_t>(width));
-  Put32(out, at + 22, static_cast<std::uint32_t>(height));
-  Put16(out, at + 26, 1);
-  Put16(out, at + 28, static_cast<std::uint16_t>(bits));
-  Put32(out, at + 34, dataSize);
+  PutLittle32(out, at + 2, offset);
+  PutLittle32(out, at + 10, offset);
+  PutLittle32(out, at + 14, 40);
+  PutLittle32(out, at + 18, static_cast<std::uint32_t>(width));
+  PutLittle32(out, at + 22, static_cast<std::uint32_t>(height));
+  PutLittle16(out, at + 26, 1);
+  PutLittle16(out, at + 28, static_cast<std::uint16_t>(bits));
+  PutLittle32(out, at + 34, dataSize);
 }
 
 Bytes BuildPayload(const PayloadSpec& s) {
@@ -100,19 +97,19 @@ Bytes BuildPayload(const PayloadSpec& s) {
   Bytes out(total, 0);
   out[0] = 'I';
   out[1] = 'L';
-  Put16(out, 2, 0x0101);
-  Put16(out, 4, static_cast<std::uint16_t>(s.count));
-  Put16(out, 6, static_cast<std::uint16_t>(s.capacity));
-  Put16(out, 8, static_cast<std::uint16_t>(s.growthStep));
-  Put16(out, 10, static_cast<std::uint16_t>(s.w));
-  Put16(out, 12, static_cast<std::uint16_t>(s.h));
-  Put32(out, 14, s.background);
-  Put16(out, 18, s.flags);
-  for (std::size_t i = 0; i < 4; ++i) Put16(out, 20 + 2 * i, 0xFFFF);
+  PutLittle16(out, 2, 0x0101);
+  PutLittle16(out, 4, static_cast<std::uint16_t>(s.count));
+  PutLittle16(out, 6, static_cast<std::uint16_t>(s.capacity));
+  PutLittle16(out, 8, static_cast<std::uint16_t>(s.growthStep));
+  PutLittle16(out, 10, static_cast<std::uint16_t>(s.w));
+  PutLittle16(out, 12, static_cast<std::uint16_t>(s.h));
+  PutLittle32(out, 14, s.background);
+  PutLittle16(out, 18, s.flags);
+  for (std::size_t i = 0; i < 4; ++i) PutLittle16(out, 20 + 2 * i, 0xFFFF);
   PutStripHeaders(out, 28, static_cast<std::uint32_t>(imageOffset), width,
                   s.topDown ? -height : height, s.bits,
                   static_cast<std::uint32_t>(imageRow * static_cast<std::size_t>(height)));
-  if (!s.palette.empty()) Put32(out, 28 + 46, static_cast<std::uint32_t>(s.palette.size()));
+  if (!s.palette.empty()) PutLittle32(out, 28 + 46, static_cast<std::uint32_t>(s.palette.size()));
   for (std::size_t e = 0; e < s.palette.size(); ++e) {
     out[28 + 54 + 4 * e] = Blue(s.palette[e]);
     out[28 + 54 + 4 * e + 1] = Green(s.palette[e]);
@@ -138,9 +135,9 @@ Bytes BuildPayload(const PayloadSpec& s) {
         const Colour c = s.colour(i, x, y);
         switch (s.bits) {
           case 16:
-            Put16(out, row + 2 * column,
-                  static_cast<std::uint16_t>(((Red(c) >> 3) << 10) | ((Green(c) >> 3) << 5) |
-                                             (Blue(c) >> 3)));
+            PutLittle16(out, row + 2 * column,
+                        static_cast<std::uint16_t>(((Red(c) >> 3) << 10) | ((Green(c) >> 3) << 5) |
+                                                   (Blue(c) >> 3)));
             break;
           case 24:
           case 32: {
@@ -346,7 +343,7 @@ TEST(PayloadTest, TransparentPixelsAreReadAndWrittenBlack) {
   PayloadSpec spec{.count = 1, .capacity = 1};
   Bytes payload = BuildPayload(spec);
   // Put a colour under a transparent pixel (image 0, x = 0, y = 0: stored row 15, column 0).
-  Put16(payload, 82 + 128 * 15, 0x7FFF);
+  PutLittle16(payload, 82 + 128 * 15, 0x7FFF);
   TImageList set;
   ReadPayload(set, payload);
   EXPECT_EQ(set.ImageAt(0).mask[0], 1);
@@ -472,12 +469,12 @@ TEST(PayloadTest, ACurrentPayloadCutShortFailsAndLeavesTheSetEmpty) {
 TEST(PayloadTest, RefusesMalformedCurrentPayloads) {
   const auto withField16 = [](std::size_t at, std::uint16_t value) {
     Bytes payload = BuildPayload({.count = 3, .capacity = 4});
-    Put16(payload, at, value);
+    PutLittle16(payload, at, value);
     return payload;
   };
   const auto withField32 = [](std::size_t at, std::uint32_t value) {
     Bytes payload = BuildPayload({.count = 3, .capacity = 4});
-    Put32(payload, at, value);
+    PutLittle32(payload, at, value);
     return payload;
   };
   const std::size_t mask = 28 + 54 + 128 * 16;
@@ -519,7 +516,7 @@ TEST(PayloadTest, RefusesMalformedCurrentPayloads) {
 
   Bytes bigTable =
       BuildPayload({.count = 1, .capacity = 1, .bits = 8, .palette = std::vector<Colour>(256, 0)});
-  Put32(bigTable, 28 + 46, 257);
+  PutLittle32(bigTable, 28 + 46, 257);
   TImageList set;
   ExpectReadFails<EReadError>(set, bigTable, messages::kImageListReadError, "257 colours");
 }
@@ -539,5 +536,37 @@ TEST(PayloadTest, WriterRefusesMoreImagesThanTheCountFieldHolds) {
   }
 }
 
+TEST(PayloadTest, DescribesAWrittenPayloadFromItsHeader) {
+  TImageList set = TestSet(3);
+  set.SetBkColor(0x00123456);
+  const PayloadDescription description = DescribePayload(WritePayload(set));
+  EXPECT_EQ(description.layout, PayloadLayout::kCurrent);
+  EXPECT_EQ(description.version, 0x0101);
+  EXPECT_EQ(description.count, 3);
+  EXPECT_EQ(description.capacity, 4);
+  EXPECT_EQ(description.growthStep, set.AllocBy());
+  EXPECT_EQ(description.background, 0x00123456u);
+  EXPECT_EQ(description.flags, 0x10FF);
+  EXPECT_EQ(description.stripDepth, 16);
+}
+
+TEST(PayloadTest, DescribesShortAndOlderPayloadsWithWhatTheyHold) {
+  // "IL" and two different words, but no room for the rest of the header.
+  const PayloadDescription cut = DescribePayload(Bytes{'I', 'L', 1, 1, 3, 0, 4, 0});
+  EXPECT_EQ(cut.layout, PayloadLayout::kCurrent);
+  EXPECT_FALSE(cut.capacity);
+  EXPECT_FALSE(cut.stripDepth);
+
+  // Two equal words: the older layout, whatever the first two bytes.
+  const PayloadDescription equal = DescribePayload(Bytes{'I', 'L', 0, 0, 'I', 'L', 0, 0});
+  EXPECT_EQ(equal.layout, PayloadLayout::kOlder);
+  EXPECT_EQ(equal.count, 0x4C49);
+  EXPECT_FALSE(equal.stripDepth);
+
+  const PayloadDescription empty = DescribePayload(Bytes{});
+  EXPECT_EQ(empty.layout, PayloadLayout::kOlder);
+  EXPECT_FALSE(empty.count);
+  EXPECT_FALSE(empty.flags);
+}
 }  // namespace
 }  // namespace tavmiro

@@ -133,6 +133,18 @@ definition-captions)
   grep -q '"新規作成",' info.json
   grep -q '"imageCount": 87,' info.json
   ;;
+info-reports)
+  # The JSON report of each kept icon set, and of the built-in set, is byte for byte the one kept
+  # beside it (the folder the files sit in written as @WORK@).
+  data=$3
+  "$tool" new default-set.cmp
+  cp "$data"/*.cmp .
+  for name in default-set current-layout older-layout older-layout-core-header without-bitmap; do
+    "$tool" info --json "$name.cmp" > report.json
+    sed "s|$(pwd -P)|@WORK@|g" report.json > normalised.json
+    cmp normalised.json "$data/$name.info.json"
+  done
+  ;;
 help)
   for command in new info roundtrip replace ${3:-}; do
     "$tool" "$command" --help > /dev/null
