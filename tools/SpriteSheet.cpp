@@ -173,7 +173,7 @@ void ImportSheet(const std::string& png, const std::string& out, std::optional<i
                return static_cast<std::uint32_t>(sheet.pixel(left + x, top + y));
              }));
   }
-  WriteIconSetFile(out, set);
+  SaveIconSetFile(out, set);
 }
 
 }  // namespace tavmiro::tool

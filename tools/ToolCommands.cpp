@@ -8,6 +8,7 @@
 #include "commands/Commands.h"
 #include "commands/Desktop.h"
 #include "commands/EditorState.h"
+#include "commands/ReservedNames.h"
 #include "storage/ComponentStream.h"
 #include "storage/DefinitionFile.h"
 #include "storage/File.h"
@@ -140,14 +141,14 @@ std::string TerminalText(std::string_view utf8) {
 
 TImageList ReadSetFile(const std::string& path) {
   TImageList set;
-  ReadIconSetFile(path, set);
+  LoadIconSetFile(path, set, kMainWindowReservedNames);
   return set;
 }
 
 void WriteBuiltInSet(const std::string& out) {
   EditorState state;
   LoadStoredLayout(state);
-  WriteIconSetFile(out, state.ImageList1);
+  SaveIconSetFile(out, state.ImageList1);
 }
 
 void Roundtrip(const std::string& in, const std::string& out) {
@@ -157,7 +158,7 @@ void Roundtrip(const std::string& in, const std::string& out) {
   desktop.openPath = in;
   OpenIconSet(state, desktop);
   // Save's own writer, to exactly the name given (Save's dialog would add ".cmp" to a bare name).
-  WriteIconSetFile(out, state.ImageList1);
+  SaveIconSetFile(out, state.ImageList1);
 }
 
 std::optional<TransparencyChoice> ParseTransparencyChoice(const std::string& text) {
@@ -180,7 +181,7 @@ void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
   desktop.slot = slot;
   desktop.position = choice.position;
   ImportPictureFile(state, desktop, picture);
-  WriteIconSetFile(out.empty() ? file : out, state.ImageList1);
+  SaveIconSetFile(out.empty() ? file : out, state.ImageList1);
 }
 
 FileReport InspectFile(const std::string& path) {
@@ -189,7 +190,7 @@ FileReport InspectFile(const std::string& path) {
   report.definitionFile = EndsWithIgnoringCase(path, ".def");
   FileStream file = FileStream::OpenForReading(path);
   ComponentStreamDetails details;
-  ReadComponentStream(file, report.set, &details);
+  ReadComponentStream(file, report.set, kMainWindowReservedNames, &details);
   report.className = details.className;
   if (details.bitmap) DescribePayload(*details.bitmap, report);
   if (report.definitionFile) {

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/ReservedNames.h"
 #include "desktop/ImageConversion.h"
 #include "storage/DefinitionFile.h"
 #include "storage/IconSetFile.h"
@@ -299,7 +300,7 @@ TEST_F(WindowTest, ADefinitionFileWithNinetyLinesGivesNinetyRows) {
   for (const char* extra : {"X1", "X2", "X3"}) captions.emplace_back(extra);
   SlotCatalogue ninety;
   ninety.Assign(captions);
-  WriteDefinitionFile(DefinitionPath(), built.ImageList1, ninety);
+  SaveDefinitionFile(DefinitionPath(), built.ImageList1, ninety);
 
   auto window = Open();
   EXPECT_EQ(window->ListBox1->model()->rowCount(), 90);
@@ -311,7 +312,7 @@ TEST_F(WindowTest, ADefinitionFileWithNinetyLinesGivesNinetyRows) {
 TEST_F(WindowTest, ADefinitionFileWithOnlyARecordGivesNoRows) {
   EditorState built;
   LoadStoredLayout(built);
-  WriteDefinitionFile(DefinitionPath(), built.ImageList1, SlotCatalogue());
+  SaveDefinitionFile(DefinitionPath(), built.ImageList1, SlotCatalogue());
   auto window = Open();
   EXPECT_EQ(window->ListBox1->model()->rowCount(), 0);
 }
@@ -344,7 +345,7 @@ TEST_F(WindowTest, AFileOnTheCommandLineIsOpenedAfterTheDefinitionFileAndCountsA
   red.mask.assign(256, 0);
   for (int i = 0; i < 3; ++i) three.AddImage(red);
   const std::string path = directory_.filePath(QStringLiteral("three.cmp")).toStdString();
-  WriteIconSetFile(path, three);
+  SaveIconSetFile(path, three);
 
   auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, path});
   window->show();
@@ -523,7 +524,7 @@ TEST_F(WindowTest, N8WritesTheDefinitionFileWhenEnabled) {
   EXPECT_TRUE(file.read(4) == "TPF0");
   TImageList icons;
   SlotCatalogue captions;
-  LoadDefinitionFile(DefinitionPath(), icons, captions);
+  LoadDefinitionFile(DefinitionPath(), icons, captions, kMainWindowReservedNames);
   EXPECT_EQ(captions, window->State().ListBox1);
   EXPECT_EQ(icons.ImageCount(), window->State().ImageList1.ImageCount());
 }

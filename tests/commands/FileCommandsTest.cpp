@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandTestSupport.h"
+#include "commands/ReservedNames.h"
 #include "storage/IconSetFile.h"
 
 namespace tavmiro::test {
@@ -17,8 +18,8 @@ class FileCommandsTest : public CommandTest {
   // An icon set file of count images (the images as a read gives them back).
   std::string IconSetFile(int count, const std::string& name, TImageList* asRead = nullptr) {
     const std::string path = scratch.File(name);
-    WriteIconSetFile(path, SolidSet(count, 0x55));
-    if (asRead != nullptr) ReadIconSetFile(path, *asRead);
+    SaveIconSetFile(path, SolidSet(count, 0x55));
+    if (asRead != nullptr) LoadIconSetFile(path, *asRead, kMainWindowReservedNames);
     return path;
   }
 
@@ -64,7 +65,7 @@ TEST_F(FileCommandsTest, OpenKeepsAttributesTheFileDoesNotMention) {
   file.SetName("Icons");
   file.SetLeft(5);
   const std::string path = scratch.File("named.cmp");
-  WriteIconSetFile(path, file);
+  SaveIconSetFile(path, file);
   Open(path);
   EXPECT_EQ(state.ImageList1.Tag(), 7);
   EXPECT_EQ(state.ImageList1.AllocBy(), 9);
@@ -98,7 +99,7 @@ TEST_F(FileCommandsTest, ShortFileThenSaveWritesEverySlot) {
   desktop.iconSetsToSave.push_back(saved);
   EXPECT_TRUE(SaveIconSet(state, desktop));
   TImageList reread;
-  ReadIconSetFile(saved, reread);
+  LoadIconSetFile(saved, reread, kMainWindowReservedNames);
   EXPECT_EQ(reread.ImageCount(), 87);
   EXPECT_FALSE(state.Modified);
 }
@@ -173,7 +174,7 @@ TEST_F(FileCommandsTest, OpenRefusesAMergePastTheBudgetAndChangesNothing) {
     sizeOnly.SetName("ImageList1");
     sizeOnly.SetSize(c.side, c.side);
     const std::string path = scratch.File("size-only.cmp");
-    WriteIconSetFile(path, sizeOnly);
+    SaveIconSetFile(path, sizeOnly);
     ASSERT_LT(ReadBytes(path).size(), 64u);
     const TImageList before = state.ImageList1;
     const SlotCatalogue captions = state.ListBox1;
@@ -210,7 +211,7 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
 
 TEST_F(FileCommandsTest, SaveWritesTheSetAndAddsTheExtension) {
   const std::string reference = scratch.File("reference.bin");
-  WriteIconSetFile(reference, state.ImageList1);
+  SaveIconSetFile(reference, state.ImageList1);
   struct Case {
     std::string chosen;
     std::string written;
@@ -235,7 +236,7 @@ TEST_F(FileCommandsTest, SaveWritesTheSetAndAddsTheExtension) {
   desktop.iconSetsToSave.push_back(scratch.File("plain"));
   EXPECT_TRUE(SaveIconSet(state, desktop));
   TImageList reread;
-  ReadIconSetFile(scratch.File("plain.cmp"), reread);
+  LoadIconSetFile(scratch.File("plain.cmp"), reread, kMainWindowReservedNames);
   EXPECT_EQ(reread.ImageCount(), 86);
 }
 
@@ -271,7 +272,7 @@ TEST_F(FileCommandsTest, ClearThenSaveWritesFullyTransparentSlot) {
   desktop.iconSetsToSave.push_back(path);
   EXPECT_TRUE(SaveIconSet(state, desktop));
   TImageList reread;
-  ReadIconSetFile(path, reread);
+  LoadIconSetFile(path, reread, kMainWindowReservedNames);
   ASSERT_EQ(reread.ImageCount(), 87);
   EXPECT_EQ(reread.ImageAt(5).mask, std::vector<std::uint8_t>(256, 1));
   EXPECT_EQ(reread.ImageAt(5).pixels, std::vector<Colour>(256, colours::kBlack));
@@ -305,7 +306,7 @@ TEST_F(FileCommandsTest, CloseAnsweredYesSavesThenCloses) {
   EXPECT_TRUE(QueryClose(state, desktop));
   EXPECT_FALSE(state.Modified);
   TImageList reread;
-  ReadIconSetFile(path + ".cmp", reread);
+  LoadIconSetFile(path + ".cmp", reread, kMainWindowReservedNames);
   EXPECT_TRUE(ImagesOf(reread) == ImagesOf(state.ImageList1));
 }
 

@@ -5,6 +5,7 @@
 #include "StorageTestSupport.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "commands/ReservedNames.h"
 #include "resources/Resources.h"
 #include "storage/Payload.h"
 
@@ -23,7 +24,7 @@ std::string Written(const TImageList& set) {
 // Reads the bytes into the set; returns where the stream stands afterwards.
 std::uint64_t ReadInto(TImageList& set, std::string_view bytes) {
   MemoryStream stream(ToBytes(bytes));
-  ReadComponentStream(stream, set);
+  ReadComponentStream(stream, set, kMainWindowReservedNames);
   return stream.Position();
 }
 
@@ -211,7 +212,7 @@ TEST(ComponentStreamReadTest, ReadsFromTheStreamsCurrentPosition) {
   MemoryStream stream(ToBytes("xyz" + record + "abc"));
   stream.SetPosition(3);
   TImageList set;
-  ReadComponentStream(stream, set);
+  ReadComponentStream(stream, set, kMainWindowReservedNames);
   EXPECT_EQ(stream.Position(), 3 + record.size());
   EXPECT_EQ(set.Name(), "ImageList1");
   EXPECT_EQ(set.Left(), 120);
@@ -235,7 +236,7 @@ TEST(ComponentStreamReadTest, DetailsGiveClassNameAndBitmap) {
   std::string bytes = Written(source);
   bytes.replace(5, 10, "TPictures_");  // the class name, same length
   MemoryStream stream(ToBytes(bytes));
-  ReadComponentStream(stream, set, &details);
+  ReadComponentStream(stream, set, kMainWindowReservedNames, &details);
   EXPECT_EQ(details.className, "TPictures_");
   ASSERT_TRUE(details.bitmap.has_value());
   EXPECT_TRUE(*details.bitmap == WritePayload(source));

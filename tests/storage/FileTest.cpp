@@ -10,6 +10,7 @@
 #include "StorageTestSupport.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "commands/ReservedNames.h"
 #include "resources/Resources.h"
 #include "storage/ComponentStream.h"
 #include "storage/IconSetFile.h"
@@ -94,7 +95,7 @@ TEST(FileTest, ReadAheadIsGivenBackOnAFile) {
   WriteRawFile(folder / "a.def", record + std::string(9000, 'x'));
   FileStream file = FileStream::OpenForReading(folder / "a.def");
   TImageList set;
-  ReadComponentStream(file, set);
+  ReadComponentStream(file, set, kMainWindowReservedNames);
   EXPECT_EQ(file.Position(), record.size());
   EXPECT_EQ(file.ReadToEnd().size(), 9000u);
 }
@@ -175,18 +176,18 @@ TEST(FileTest, CreateFailsWithTheFullPath) {
 TEST(FileTest, FailedSaveLeavesThePreviousFileByteIdentical) {
   TemporaryFolder folder;
   const TImageList set = BuiltInSet();
-  WriteIconSetFile(folder / "icons.cmp", SampleSet(2));
+  SaveIconSetFile(folder / "icons.cmp", SampleSet(2));
   const std::string before = ReadRawFile(folder / "icons.cmp");
   ASSERT_LT(before.size(), 10000u);
   {
     FileSizeLimit limit(20000);  // the 50,267-byte file cannot be written in full
-    ExpectError<EWriteError>([&] { WriteIconSetFile(folder / "icons.cmp", set); },
+    ExpectError<EWriteError>([&] { SaveIconSetFile(folder / "icons.cmp", set); },
                              std::string(msg::kWriteError));
   }
   EXPECT_TRUE(ReadRawFile(folder / "icons.cmp") == before);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"icons.cmp"});
 
-  WriteIconSetFile(folder / "icons.cmp", set);
+  SaveIconSetFile(folder / "icons.cmp", set);
   EXPECT_EQ(ReadRawFile(folder / "icons.cmp").size(), 50267u);
 }
 
@@ -197,13 +198,13 @@ TEST(IconSetFileTest, WrittenFileReadsBackTheSameSet) {
   TImageList source = SampleSet(5);
   source.SetBkColor(0x00123456);
   source.SetTag(-7);
-  WriteIconSetFile(folder / "a.cmp", source);
+  SaveIconSetFile(folder / "a.cmp", source);
   MemoryStream expected;
   WriteComponentStream(expected, source);
   EXPECT_TRUE(ReadRawFile(folder / "a.cmp") == ToText(expected.Bytes()));
 
   TImageList read;
-  ReadIconSetFile(folder / "a.cmp", read);
+  LoadIconSetFile(folder / "a.cmp", read, kMainWindowReservedNames);
   MemoryStream again;
   WriteComponentStream(again, read);
   EXPECT_TRUE(again.Bytes() == expected.Bytes());
@@ -212,8 +213,9 @@ TEST(IconSetFileTest, WrittenFileReadsBackTheSameSet) {
 TEST(IconSetFileTest, MissingFileLeavesTheSetUntouched) {
   TemporaryFolder folder;
   TImageList set = SampleSet(3);
-  ExpectError<EFOpenError>([&] { ReadIconSetFile(folder / "none.cmp", set); },
-                           OpenError(folder / "none.cmp"));
+  ExpectError<EFOpenError>(
+      [&] { LoadIconSetFile(folder / "none.cmp", set, kMainWindowReservedNames); },
+      OpenError(folder / "none.cmp"));
   EXPECT_EQ(set.ImageCount(), 3);
 }
 

@@ -229,13 +229,13 @@ TEST(FileWriterTest, FailedInPlaceWriteRestoresTheOldBytes) {
   TemporaryFolder folder;
   TImageList set = SampleSet(0);
   ReadPayload(set, resources::DefaultIconsPayload());
-  WriteIconSetFile(folder / "icons.cmp", SampleSet(2));
+  SaveIconSetFile(folder / "icons.cmp", SampleSet(2));
   fs::create_hard_link(folder / "icons.cmp", folder / "other.cmp");
   const std::string before = ReadRawFile(folder / "icons.cmp");
   ASSERT_LT(before.size(), 10000u);
   {
     FileSizeLimit limit(20000);  // the 50,267-byte file cannot be written in full
-    ExpectError<EWriteError>([&] { WriteIconSetFile(folder / "icons.cmp", set); },
+    ExpectError<EWriteError>([&] { SaveIconSetFile(folder / "icons.cmp", set); },
                              std::string(msg::kWriteError));
   }
   EXPECT_TRUE(ReadRawFile(folder / "icons.cmp") == before);

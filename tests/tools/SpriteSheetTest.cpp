@@ -62,7 +62,7 @@ class SpriteSheetTest : public testing::Test {
 
   // The sheet the export makes of the set, as a picture.
   QImage ExportedSheet(const TImageList& set, int columns = 16) {
-    WriteIconSetFile(Path("exported.cmp"), set);
+    SaveIconSetFile(Path("exported.cmp"), set);
     ExportSheet(Path("exported.cmp"), Path("exported.png"), columns);
     QImage sheet;
     EXPECT_TRUE(sheet.load(QString::fromStdString(Path("exported.png")), "PNG"));
@@ -171,7 +171,7 @@ TEST_F(SpriteSheetTest, UnchangedSheetOntoItsSetGivesTheSameBytes) {
   set.SetBkColor(0x00123456);
   set.SetLeft(300);
   set.SetKeptPayloadHeader(PayloadHeaderState{40, 8, 0x10FF});
-  WriteIconSetFile(Path("base.cmp"), set);
+  SaveIconSetFile(Path("base.cmp"), set);
   ExportSheet(Path("base.cmp"), Path("sheet.png"), 4);
   ImportSheet(Path("sheet.png"), Path("out.cmp"), std::nullopt, std::nullopt, Path("base.cmp"));
   EXPECT_TRUE(Bytes(Path("out.cmp")) == Bytes(Path("base.cmp")));
@@ -180,7 +180,7 @@ TEST_F(SpriteSheetTest, UnchangedSheetOntoItsSetGivesTheSameBytes) {
 TEST_F(SpriteSheetTest, OntoReplacesTheSheetsCellsAndKeepsOrAppendsTheRest) {
   TImageList written = Patterned(6, 16);
   written.SetKeptPayloadHeader(PayloadHeaderState{40, 4, 0x10FF});
-  WriteIconSetFile(Path("base.cmp"), written);
+  SaveIconSetFile(Path("base.cmp"), written);
   // Colours as the files hold them (their channels have 5 bits).
   const TImageList base = ReadSetFile(Path("base.cmp"));
   for (const int cells : {3, 9}) {
@@ -200,7 +200,7 @@ TEST_F(SpriteSheetTest, OntoReplacesTheSheetsCellsAndKeepsOrAppendsTheRest) {
 }
 
 TEST_F(SpriteSheetTest, OntoASetOfAnotherImageSizeIsRefused) {
-  WriteIconSetFile(Path("base.cmp"), Patterned(2, 32));
+  SaveIconSetFile(Path("base.cmp"), Patterned(2, 32));
   ExportedSheet(Patterned(2, 16));
   try {
     ImportSheet(Path("exported.png"), Path("out.cmp"), std::nullopt, std::nullopt,
