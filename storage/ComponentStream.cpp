@@ -170,6 +170,14 @@ std::optional<std::string_view> ColourIdentifier(Colour colour) {
   return std::nullopt;
 }
 
+std::string_view DrawingStyleIdentifier(DrawingStyle style) {
+  return kDrawingStyleNames.at(static_cast<std::size_t>(style));
+}
+
+std::string_view ImageTypeIdentifier(ImageType type) {
+  return kImageTypeNames.at(static_cast<std::size_t>(type));
+}
+
 void WriteComponentStream(Stream& stream, const TImageList& set) {
   RecordWriter out(stream);
   out.Bytes(kSignature);
@@ -194,7 +202,7 @@ void WriteComponentStream(Stream& stream, const TImageList& set) {
   }
   if (set.DrawingStyle() != DrawingStyle::dsNormal) {
     out.ShortString("DrawingStyle");
-    out.Identifier(kDrawingStyleNames.at(static_cast<std::size_t>(set.DrawingStyle())));
+    out.Identifier(DrawingStyleIdentifier(set.DrawingStyle()));
   }
   if (set.Height() != TImageList::kDefaultSize) {
     out.ShortString("Height");
@@ -202,7 +210,7 @@ void WriteComponentStream(Stream& stream, const TImageList& set) {
   }
   if (set.ImageType() != ImageType::itImage) {
     out.ShortString("ImageType");
-    out.Identifier(kImageTypeNames.at(static_cast<std::size_t>(set.ImageType())));
+    out.Identifier(ImageTypeIdentifier(set.ImageType()));
   }
   if (!set.Masked()) {
     out.ShortString("Masked");

@@ -44,6 +44,10 @@ void ReadComponentStream(Stream& stream, TImageList& set, const ReservedNames& r
 // The identifier of a colour value (one of the 42 named colours), if it has one.
 std::optional<std::string_view> ColourIdentifier(Colour colour);
 
+// The identifiers the enumerated attributes are written with ("dsNormal", "itImage", ...).
+std::string_view DrawingStyleIdentifier(DrawingStyle style);
+std::string_view ImageTypeIdentifier(ImageType type);
+
 // Code page 932 names compare without regard to ASCII letter case.
 bool SameTextAscii(std::string_view a, std::string_view b);
 

@@ -112,9 +112,6 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
-constexpr const char* kDrawingStyles[] = {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"};
-constexpr const char* kImageTypes[] = {"itImage", "itMask"};
-
 }  // namespace
 
 std::string TerminalText(std::string_view utf8) {
@@ -238,9 +235,9 @@ std::string FormatReport(const FileReport& report, bool json) {
       named("BlendColor", text(ColourText(set.BlendColor()))),
       named("BkColor", text(ColourText(set.BkColor()))),
       named("AllocBy", number(set.AllocBy())),
-      named("DrawingStyle", text(kDrawingStyles[static_cast<int>(set.DrawingStyle())])),
+      named("DrawingStyle", text(std::string(DrawingStyleIdentifier(set.DrawingStyle())))),
       named("Height", number(set.Height())),
-      named("ImageType", text(kImageTypes[static_cast<int>(set.ImageType())])),
+      named("ImageType", text(std::string(ImageTypeIdentifier(set.ImageType())))),
       named("Masked", boolean(set.Masked())),
       named("ShareImages", boolean(set.ShareImages())),
       named("Width", number(set.Width())),

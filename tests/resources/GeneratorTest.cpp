@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -118,6 +119,10 @@ struct BrokenArt {
   std::function<void(ArtFiles&)> breakIt;
   const char* message;
 };
+
+void PrintTo(const BrokenArt& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class BrokenArtTest : public GeneratorTest, public testing::WithParamInterface<BrokenArt> {};
 

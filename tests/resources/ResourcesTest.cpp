@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct StoredPayload {
   int count;
   int capacity;
 };
+
+void PrintTo(const StoredPayload& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class StoredPayloadTest : public testing::TestWithParam<StoredPayload> {};
 
