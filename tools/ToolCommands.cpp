@@ -136,13 +136,13 @@ std::string TerminalText(std::string_view utf8) {
   return out;
 }
 
-TImageList ReadSetFile(const std::string& path) {
+TImageList LoadSetFile(const std::string& path) {
   TImageList set;
   LoadIconSetFile(path, set, kMainWindowReservedNames);
   return set;
 }
 
-void WriteBuiltInSet(const std::string& out) {
+void SaveBuiltInSet(const std::string& out) {
   EditorState state;
   LoadStoredLayout(state);
   SaveIconSetFile(out, state.ImageList1);
@@ -171,7 +171,7 @@ std::optional<TransparencyChoice> ParseTransparencyChoice(const std::string& tex
 void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
                  const TransparencyChoice& choice, const std::string& out) {
   EditorState state;
-  state.ImageList1 = ReadSetFile(file);
+  state.ImageList1 = LoadSetFile(file);
   CreateScratchBitmaps(state);
   ChooseTransparencyMode(state, choice.mode);
   ScriptedDesktop desktop;

@@ -50,7 +50,7 @@ class WindowTest : public ::testing::Test {
   std::string DefinitionPath() const {
     return directory_.filePath(QStringLiteral("Quenlar.def")).toStdString();
   }
-  void WriteBytes(const QString& path, const QByteArray& bytes) {
+  void SaveBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -58,8 +58,8 @@ class WindowTest : public ::testing::Test {
   QString WriteBitmap(const QString& name, const QImage& image) {
     const std::vector<std::uint8_t> bytes = BitmapFileBytes(image);
     const QString path = directory_.filePath(name);
-    WriteBytes(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                static_cast<qsizetype>(bytes.size())));
+    SaveBytes(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                               static_cast<qsizetype>(bytes.size())));
     return path;
   }
   static Colour PixelOfRow(TTavmiro& window, int row, int x, int y) {
@@ -318,7 +318,7 @@ TEST_F(WindowTest, ADefinitionFileWithOnlyARecordGivesNoRows) {
 }
 
 TEST_F(WindowTest, ADamagedDefinitionFileGivesOneErrorBoxAndTheBuiltInRows) {
-  WriteBytes(QString::fromStdString(DefinitionPath()), QByteArray("XPF0 not a record\r\nline\r\n"));
+  SaveBytes(QString::fromStdString(DefinitionPath()), QByteArray("XPF0 not a record\r\nline\r\n"));
   ModalDialogDriver driver;
   QString text;
   QPoint centre;
@@ -358,7 +358,7 @@ TEST_F(WindowTest, AFileOnTheCommandLineIsOpenedAfterTheDefinitionFileAndCountsA
 
 TEST_F(WindowTest, ADamagedFileOnTheCommandLineGivesTheErrorBoxAndTheWindowStillOpens) {
   const QString path = directory_.filePath(QStringLiteral("damaged.cmp"));
-  WriteBytes(path, QByteArray("TPF1 damaged"));
+  SaveBytes(path, QByteArray("TPF1 damaged"));
   ModalDialogDriver driver;
   QString text;
   driver.Expect<QMessageBox>([&](QMessageBox* box) {
@@ -402,7 +402,7 @@ TEST_F(WindowTest, TheBusyCursorIsDownWhileDialogsAreUpAndAfterAnImport) {
   picture.fill(qRgb(0x20, 0x30, 0xD0));
   const QString good = WriteBitmap(QStringLiteral("good.bmp"), picture);
   const QString broken = directory_.filePath(QStringLiteral("broken.bmp"));
-  WriteBytes(broken, QByteArray("BM and no header"));
+  SaveBytes(broken, QByteArray("BM and no header"));
   const auto busy = [] { return QApplication::overrideCursor() != nullptr; };
 
   auto window = Open();

@@ -105,7 +105,7 @@ TEST_F(FileCommandsTest, ShortFileThenSaveWritesEverySlot) {
 }
 
 TEST_F(FileCommandsTest, DamagedFileLeavesEverythingAsBefore) {
-  const Bytes good = ReadBytes(IconSetFile(80, "good.cmp"));
+  const Bytes good = LoadBytes(IconSetFile(80, "good.cmp"));
   Bytes badSignature = good;
   badSignature[0] = 'X';
   // The payload follows "Bitmap", its tag and its 4-byte length; it begins with "IL".
@@ -133,10 +133,10 @@ TEST_F(FileCommandsTest, DamagedFileLeavesEverythingAsBefore) {
        "ImageList1.Bitmap の読み込み中のエラー : ストリームからの読み込みエラー"},
       {scratch.File("end.cmp"), "ストリームからの読み込みエラー"},
   };
-  WriteBytes(cases[1].path, badSignature);
-  WriteBytes(cases[2].path, badPayload);
-  WriteBytes(cases[3].path, cutInImages);
-  WriteBytes(cases[4].path, cutAtEnd);
+  SaveBytes(cases[1].path, badSignature);
+  SaveBytes(cases[2].path, badPayload);
+  SaveBytes(cases[3].path, cutInImages);
+  SaveBytes(cases[4].path, cutAtEnd);
 
   state.ImageList1.SetTag(3);
   const TImageList before = state.ImageList1;
@@ -175,7 +175,7 @@ TEST_F(FileCommandsTest, OpenRefusesAMergePastTheBudgetAndChangesNothing) {
     sizeOnly.SetSize(c.side, c.side);
     const std::string path = scratch.File("size-only.cmp");
     SaveIconSetFile(path, sizeOnly);
-    ASSERT_LT(ReadBytes(path).size(), 64u);
+    ASSERT_LT(LoadBytes(path).size(), 64u);
     const TImageList before = state.ImageList1;
     const SlotCatalogue captions = state.ListBox1;
 
@@ -227,7 +227,7 @@ TEST_F(FileCommandsTest, SaveWritesTheSetAndAddsTheExtension) {
     desktop.iconSetsToSave.push_back(c.chosen);
     EXPECT_TRUE(SaveIconSet(state, desktop));
     EXPECT_FALSE(state.Modified);
-    EXPECT_EQ(ReadBytes(c.written), ReadBytes(reference));
+    EXPECT_EQ(LoadBytes(c.written), LoadBytes(reference));
   }
   EXPECT_FALSE(std::filesystem::exists(scratch.File("plain")));
 
@@ -254,7 +254,7 @@ TEST_F(FileCommandsTest, FailedWriteKeepsPreviousFile) {
   const std::string path = scratch.File("previous.cmp");
   desktop.iconSetsToSave.push_back(path);
   EXPECT_TRUE(SaveIconSet(state, desktop));
-  const Bytes previous = ReadBytes(path);
+  const Bytes previous = LoadBytes(path);
 
   state.ImageList1 = SolidSet(32767, 2);
   state.Modified = true;
@@ -262,7 +262,7 @@ TEST_F(FileCommandsTest, FailedWriteKeepsPreviousFile) {
   EXPECT_EQ(ErrorOf([&] { SaveIconSet(state, desktop); }),
             "ストリームへの ImageList データの書き込みに失敗しました");
   EXPECT_TRUE(state.Modified);
-  EXPECT_EQ(ReadBytes(path), previous);
+  EXPECT_EQ(LoadBytes(path), previous);
 }
 
 TEST_F(FileCommandsTest, ClearThenSaveWritesFullyTransparentSlot) {

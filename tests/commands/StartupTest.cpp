@@ -66,7 +66,7 @@ TEST_F(CommandTest, DamagedOrFolderDefinitionFile) {
   EXPECT_EQ(next.ImageList1.ImageCount(), 87);
 
   const std::string damaged = scratch.File("damaged.def");
-  WriteBytes(damaged, {'T', 'P', 'F', '1', 0, 0});
+  SaveBytes(damaged, {'T', 'P', 'F', '1', 0, 0});
   EXPECT_EQ(ErrorOf([&] { FormCreate(next, damaged); }), "不正なストリーム フォーマット");
   EXPECT_EQ(next.ImageList1.ImageCount(), 87);
   EXPECT_EQ(next.ListBox1.Count(), 87);

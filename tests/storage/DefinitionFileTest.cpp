@@ -106,7 +106,7 @@ TEST(DefinitionFileTest, OnlyARegularFileCounts) {
   EXPECT_FALSE(DefinitionFileExists(folder / "Quenlar.def"));
   fs::create_directory(folder / "Quenlar.def");
   EXPECT_FALSE(DefinitionFileExists(folder / "Quenlar.def"));
-  WriteRawFile(folder / "other.def", "");
+  SaveRawFile(folder / "other.def", "");
   EXPECT_TRUE(DefinitionFileExists(folder / "other.def"));
 }
 
@@ -114,7 +114,7 @@ TEST(DefinitionFileTest, BuiltInStateGivesTheStoredBytesAndReadsBackUnchanged) {
   TemporaryFolder folder;
   const BuiltIn builtIn;
   SaveDefinitionFile(folder / "Quenlar.def", builtIn.set, builtIn.captions);
-  const std::string bytes = ReadRawFile(folder / "Quenlar.def");
+  const std::string bytes = LoadRawFile(folder / "Quenlar.def");
   ASSERT_EQ(bytes.size(), 51475u);
   EXPECT_TRUE(bytes.substr(0, 50267) == RecordOf(builtIn.set));
   EXPECT_EQ(bytes.substr(50267, 10),
@@ -141,7 +141,7 @@ TEST(DefinitionFileTest, CaptionsAndImagesAreIndependent) {
   TemporaryFolder folder;
   std::string text;
   for (int i = 0; i < 90; ++i) text += "caption " + std::to_string(i) + "\r\n";
-  WriteRawFile(folder / "Quenlar.def", RecordOf(SampleSet(87)) + text);
+  SaveRawFile(folder / "Quenlar.def", RecordOf(SampleSet(87)) + text);
   BuiltIn state;
   LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions, kMainWindowReservedNames);
   EXPECT_EQ(state.captions.Count(), 90);
@@ -151,7 +151,7 @@ TEST(DefinitionFileTest, CaptionsAndImagesAreIndependent) {
 
 TEST(DefinitionFileTest, RecordWithoutBitmapKeepsTheImages) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "Quenlar.def", RecordOf(SampleSet(0)) + "only\r\n");
+  SaveRawFile(folder / "Quenlar.def", RecordOf(SampleSet(0)) + "only\r\n");
   BuiltIn state;
   LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions, kMainWindowReservedNames);
   EXPECT_EQ(state.set.ImageCount(), 87);
@@ -179,7 +179,7 @@ TEST(DefinitionFileTest, DamagedFileChangesNothing) {
        msg::Format(msg::kEntryWrapper, {"Icons", ".", "Foo", std::string(msg::kUnknownProperty)})},
   };
   for (const Case& c : cases) {
-    WriteRawFile(folder / "Quenlar.def", c.bytes);
+    SaveRawFile(folder / "Quenlar.def", c.bytes);
     BuiltIn state;
     const BuiltIn untouched;
     try {
@@ -207,11 +207,11 @@ TEST(DefinitionFileTest, MissingFileFailsToOpen) {
 
 TEST(DefinitionFileTest, WritingReplacesAnExistingFile) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "Quenlar.def", std::string(100000, 'z'));
+  SaveRawFile(folder / "Quenlar.def", std::string(100000, 'z'));
   SlotCatalogue captions;
   captions.Assign({"A", "", "B"});
   SaveDefinitionFile(folder / "Quenlar.def", SampleSet(0), captions);
-  EXPECT_EQ(ReadRawFile(folder / "Quenlar.def"), RecordOf(SampleSet(0)) + "A\r\n\r\nB\r\n");
+  EXPECT_EQ(LoadRawFile(folder / "Quenlar.def"), RecordOf(SampleSet(0)) + "A\r\n\r\nB\r\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"Quenlar.def"});
 }
 

@@ -75,13 +75,13 @@ class SpriteSheetTest : public testing::Test {
 TEST_F(SpriteSheetTest, SheetOf32x32ImagesComesBackWhole) {
   const QImage sheet = ExportedSheet(Patterned(5, 32), 2);
   // Colours as the file holds them (its channels have 5 bits).
-  const TImageList set = ReadSetFile(Path("exported.cmp"));
+  const TImageList set = LoadSetFile(Path("exported.cmp"));
   EXPECT_EQ(sheet.text("Tavmiro-CellSize"), "32x32");
   EXPECT_EQ(sheet.text("Tavmiro-Columns"), "2");
   EXPECT_EQ(sheet.size(), QSize(64, 96));
 
   ImportSheet(Path("exported.png"), Path("back.cmp"), std::nullopt, std::nullopt, std::nullopt);
-  const TImageList back = ReadSetFile(Path("back.cmp"));
+  const TImageList back = LoadSetFile(Path("back.cmp"));
   ASSERT_EQ(back.Width(), 32);
   ASSERT_EQ(back.Height(), 32);
   ASSERT_EQ(back.ImageCount(), 5);
@@ -92,7 +92,7 @@ TEST_F(SpriteSheetTest, SetSmallerThanOneRowRecordsTheColumnsItUses) {
   const QImage sheet = ExportedSheet(Patterned(3, 16), 16);
   EXPECT_EQ(sheet.text("Tavmiro-Columns"), "3");
   ImportSheet(Path("exported.png"), Path("back.cmp"), std::nullopt, std::nullopt, std::nullopt);
-  EXPECT_EQ(ReadSetFile(Path("back.cmp")).ImageCount(), 3);
+  EXPECT_EQ(LoadSetFile(Path("back.cmp")).ImageCount(), 3);
 }
 
 struct RefusedSheet {
@@ -182,13 +182,13 @@ TEST_F(SpriteSheetTest, OntoReplacesTheSheetsCellsAndKeepsOrAppendsTheRest) {
   written.SetKeptPayloadHeader(PayloadHeaderState{40, 4, 0x10FF});
   SaveIconSetFile(Path("base.cmp"), written);
   // Colours as the files hold them (their channels have 5 bits).
-  const TImageList base = ReadSetFile(Path("base.cmp"));
+  const TImageList base = LoadSetFile(Path("base.cmp"));
   for (const int cells : {3, 9}) {
     ExportedSheet(Patterned(cells, 16, 10));
-    const TImageList sheetSet = ReadSetFile(Path("exported.cmp"));
+    const TImageList sheetSet = LoadSetFile(Path("exported.cmp"));
     ImportSheet(Path("exported.png"), Path("out.cmp"), std::nullopt, std::nullopt,
                 Path("base.cmp"));
-    const TImageList out = ReadSetFile(Path("out.cmp"));
+    const TImageList out = LoadSetFile(Path("out.cmp"));
     ASSERT_EQ(out.ImageCount(), std::max(cells, 6)) << cells;
     for (int i = 0; i < out.ImageCount(); ++i) {
       EXPECT_EQ(out.ImageAt(i), i < cells ? sheetSet.ImageAt(i) : base.ImageAt(i))

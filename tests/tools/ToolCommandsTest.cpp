@@ -29,7 +29,7 @@ class ToolTest : public ::testing::Test {
   ~ToolTest() override { fs::remove_all(folder_); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
-  static void WriteFile(const std::string& path, const std::string& bytes) {
+  static void SaveFile(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -87,7 +87,7 @@ int TransparentCount(const Image& image) {
 }
 
 TEST_F(ToolTest, ReplaceImportsLikeTheEditorInEveryMode) {
-  WriteFile(Path("pic.bmp"), Bitmap16(FramedPixel));
+  SaveFile(Path("pic.bmp"), Bitmap16(FramedPixel));
   struct Case {
     std::string mode;
     int transparent;
@@ -100,7 +100,7 @@ TEST_F(ToolTest, ReplaceImportsLikeTheEditorInEveryMode) {
     const auto choice = ParseTransparencyChoice(c.mode);
     ASSERT_TRUE(choice) << c.mode;
     ReplaceSlot(Path("set.cmp"), 1, Path("pic.bmp"), *choice, "");
-    const TImageList set = ReadSetFile(Path("set.cmp"));
+    const TImageList set = LoadSetFile(Path("set.cmp"));
     ASSERT_EQ(set.ImageCount(), 3);
     EXPECT_EQ(TransparentCount(set.ImageAt(1)), c.transparent) << c.mode;
     // Transparent pixels are stored black.
@@ -113,11 +113,11 @@ TEST_F(ToolTest, ReplaceImportsLikeTheEditorInEveryMode) {
 }
 
 TEST_F(ToolTest, ReplaceWritesElsewhereWithOutputAndFailsAsTheEditorDoes) {
-  WriteFile(Path("pic.bmp"), Bitmap16(FramedPixel));
+  SaveFile(Path("pic.bmp"), Bitmap16(FramedPixel));
   SaveIconSetFile(Path("set.cmp"), Filled(2));
   ReplaceSlot(Path("set.cmp"), 0, Path("pic.bmp"), {}, Path("out.cmp"));
-  EXPECT_EQ(ReadSetFile(Path("set.cmp")).ImageAt(0), Filled(2).ImageAt(0));
-  EXPECT_EQ(TransparentCount(ReadSetFile(Path("out.cmp")).ImageAt(0)), 61);
+  EXPECT_EQ(LoadSetFile(Path("set.cmp")).ImageAt(0), Filled(2).ImageAt(0));
+  EXPECT_EQ(TransparentCount(LoadSetFile(Path("out.cmp")).ImageAt(0)), 61);
 
   try {
     ReplaceSlot(Path("set.cmp"), 2, Path("pic.bmp"), {}, "");
@@ -136,11 +136,11 @@ TEST_F(ToolTest, ReplaceWritesElsewhereWithOutputAndFailsAsTheEditorDoes) {
 TEST_F(ToolTest, RoundtripMergesAShortFileOverTheBuiltInSet) {
   SaveIconSetFile(Path("short.cmp"), Filled(80));
   Roundtrip(Path("short.cmp"), Path("out.cmp"));
-  const TImageList out = ReadSetFile(Path("out.cmp"));
+  const TImageList out = LoadSetFile(Path("out.cmp"));
   EditorState builtIn;
   LoadStoredLayout(builtIn);
   ASSERT_EQ(out.ImageCount(), 87);
-  EXPECT_EQ(out.ImageAt(79), ReadSetFile(Path("short.cmp")).ImageAt(79));
+  EXPECT_EQ(out.ImageAt(79), LoadSetFile(Path("short.cmp")).ImageAt(79));
   EXPECT_EQ(out.ImageAt(80), builtIn.ImageList1.ImageAt(80));
   EXPECT_EQ(out.ImageAt(86), builtIn.ImageList1.ImageAt(86));
 }
