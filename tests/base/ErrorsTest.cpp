@@ -15,37 +15,15 @@ using AllKinds = ::testing::Types<EReadError, EWriteError, EInvalidGraphic, EInv
                                   EConvertError, EFOpenError, EFCreateError, EStringListError,
                                   EComponentError, EClipboardError, EImageTooLarge, EOutOfMemory>;
 
-// Names the kind in test lists and failures.
-template <class Kind>
-constexpr const char* kKindName = nullptr;
-template <>
-constexpr const char* kKindName<EReadError> = "EReadError";
-template <>
-constexpr const char* kKindName<EWriteError> = "EWriteError";
-template <>
-constexpr const char* kKindName<EInvalidGraphic> = "EInvalidGraphic";
-template <>
-constexpr const char* kKindName<EInvalidOperation> = "EInvalidOperation";
-template <>
-constexpr const char* kKindName<EConvertError> = "EConvertError";
-template <>
-constexpr const char* kKindName<EFOpenError> = "EFOpenError";
-template <>
-constexpr const char* kKindName<EFCreateError> = "EFCreateError";
-template <>
-constexpr const char* kKindName<EStringListError> = "EStringListError";
-template <>
-constexpr const char* kKindName<EComponentError> = "EComponentError";
-template <>
-constexpr const char* kKindName<EClipboardError> = "EClipboardError";
-template <>
-constexpr const char* kKindName<EImageTooLarge> = "EImageTooLarge";
-template <>
-constexpr const char* kKindName<EOutOfMemory> = "EOutOfMemory";
+// Names the kind in test lists and failures (in the order of AllKinds).
 struct KindName {
   template <class Kind>
-  static std::string GetName(int) {
-    return kKindName<Kind>;
+  static std::string GetName(int index) {
+    static const char* const kNames[] = {"EReadError",        "EWriteError",      "EInvalidGraphic",
+                                         "EInvalidOperation", "EConvertError",    "EFOpenError",
+                                         "EFCreateError",     "EStringListError", "EComponentError",
+                                         "EClipboardError",   "EImageTooLarge",   "EOutOfMemory"};
+    return kNames[index];
   }
 };
 
