@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+
 #include "StorageTestSupport.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
@@ -290,6 +293,22 @@ TEST(ComponentStreamReadTest, MainWindowsNameBecomesTheFirstNumberedName) {
     EXPECT_EQ(set.Name(), name + "_1");
     EXPECT_EQ(Written(set).substr(4 + 11, 1 + name.size() + 2), S(name + "_1"));
   }
+}
+
+TEST(ComponentStreamReadTest, ReservedNamesAreTheCallersOwn) {
+  constexpr std::array<std::string_view, 1> kComponents = {"Other1"};
+  const ReservedNames reserved{kComponents, "Holder"};
+  const auto read = [&](const std::string& name) {
+    TImageList set = SampleSet(1);
+    MemoryStream stream(ToBytes(Head(name) + kEnds));
+    ReadComponentStream(stream, set, reserved);
+    return set.Name();
+  };
+  EXPECT_EQ(read("ListBox1"), "ListBox1");
+  EXPECT_EQ(read("Tavmiro"), "Tavmiro");
+  EXPECT_EQ(read("holder"), "holder_1");
+  ExpectError<EComponentError>([&] { read("other1"); },
+                               messages::Format(messages::kDuplicateComponentName, {"other1"}));
 }
 
 TEST(ComponentStreamReadTest, NameRules) {
