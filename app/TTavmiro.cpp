@@ -25,7 +25,6 @@
 #include "desktop/QtText.h"
 #include "desktop/WindowFrame.h"
 #include "desktop/WindowTexts.h"
-#include "storage/DefinitionFile.h"
 #include "view/SlotList.h"
 #include "view/ViewCommands.h"
 
@@ -325,7 +324,7 @@ void TTavmiro::N4Click(QAction* item) {
 }
 
 void TTavmiro::N8Click() {
-  WriteDefinitionFileCommand(state_, definitionFilePath_);
+  SaveDefinitionFileCommand(state_, definitionFilePath_);
 }
 
 void TTavmiro::N9Click() {

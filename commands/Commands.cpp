@@ -1,14 +1,19 @@
 #include "commands/Commands.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "commands/IntegerText.h"
+#include "commands/ReservedNames.h"
 #include "storage/DefinitionFile.h"
 #include "storage/IconSetFile.h"
 #include "storage/PictureFile.h"
 
 namespace tavmiro {
 namespace {
+
+constexpr std::string_view kDefinitionFileName = "Quenlar.def";
 
 constexpr int kScratchSide = 16;
 
@@ -23,6 +28,13 @@ constexpr Point kBottomLeft{0, 15};
 constexpr Point kNowhere{16, 16};
 
 }  // namespace
+
+std::string DefinitionFilePath() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::string(kDefinitionFileName);
+  return (executable.parent_path() / kDefinitionFileName).string();
+}
 
 void CreateScratchBitmaps(EditorState& state) {
   state.WorkBitmap = Bitmap();
@@ -88,7 +100,8 @@ Point TransparencyPoint(const EditorState& state, Desktop& desktop) {
 void FormCreate(EditorState& state, const std::string& definitionFilePath) {
   CreateScratchBitmaps(state);
   if (DefinitionFileExists(definitionFilePath)) {
-    LoadDefinitionFile(definitionFilePath, state.ImageList1, state.ListBox1);
+    LoadDefinitionFile(definitionFilePath, state.ImageList1, state.ListBox1,
+                       kMainWindowReservedNames);
   }
   state.Modified = false;
 }
@@ -109,7 +122,7 @@ void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& pa
   // The file is read into a full copy of the set, so attributes the file does not mention keep
   // their values and a damaged file leaves the set in memory untouched.
   TImageList opened = state.ImageList1;
-  ReadIconSetFile(path, opened);
+  LoadIconSetFile(path, opened, kMainWindowReservedNames);
 
   // A file with fewer icons replaces only the first slots; the later ones keep their icons, at
   // the file's image size. A file of a few bytes can ask for any size: AppendImages refuses a
@@ -125,7 +138,7 @@ void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& pa
 bool SaveIconSet(EditorState& state, Desktop& desktop) {
   const std::optional<std::string> path = desktop.ChooseIconSetToSave();
   if (!path) return false;
-  WriteIconSetFile(WithIconSetExtension(*path), state.ImageList1);
+  SaveIconSetFile(WithIconSetExtension(*path), state.ImageList1);
   state.Modified = false;
   return true;
 }
@@ -208,8 +221,8 @@ void ClearSlot(EditorState& state, Desktop& desktop) {
   state.Modified = true;
 }
 
-void WriteDefinitionFileCommand(const EditorState& state, const std::string& definitionFilePath) {
-  WriteDefinitionFile(definitionFilePath, state.ImageList1, state.ListBox1);
+void SaveDefinitionFileCommand(const EditorState& state, const std::string& definitionFilePath) {
+  SaveDefinitionFile(definitionFilePath, state.ImageList1, state.ListBox1);
 }
 
 }  // namespace tavmiro

@@ -17,6 +17,9 @@ inline constexpr std::string_view kPositionPrompt = "ピクセル位置(X,Y)";
 inline constexpr std::string_view kPositionDefault = "1,1";
 }  // namespace prompts
 
+// The directory of the running executable plus "Quenlar.def".
+std::string DefinitionFilePath();
+
 // WorkBitmap and BlankBitmap as the window has them from start-up: both 16 x 16 white, image 0
 // of the button pictures (fully transparent) drawn into BlankBitmap.
 void CreateScratchBitmaps(EditorState& state);
@@ -73,6 +76,6 @@ void CopyToClipboard(EditorState& state, Desktop& desktop);
 void ClearSlot(EditorState& state, Desktop& desktop);
 
 // N8Click: writes the definition file.
-void WriteDefinitionFileCommand(const EditorState& state, const std::string& definitionFilePath);
+void SaveDefinitionFileCommand(const EditorState& state, const std::string& definitionFilePath);
 
 }  // namespace tavmiro

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "commands/ReservedNames.h"
 #include "iconset/ImageList.h"
 #include "storage/ComponentStream.h"
 #include "storage/Stream.h"
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryStream input(std::vector(data, data + size));
   TImageList set;
   ComponentStreamDetails details;
-  const bool read = Attempt([&] { ReadComponentStream(input, set, &details); });
+  const bool read =
+      Attempt([&] { ReadComponentStream(input, set, kMainWindowReservedNames, &details); });
   Check(input.Position() <= input.Size(), "the read left the stream past its end");
   if (!read || !kFollowUpChecks) return 0;
   // A `Name` entry may give the set the main window's own name, which the record head never keeps
@@ -28,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteComponentStream(written, set);
   written.SetPosition(0);
   TImageList again;
-  Check(Attempt([&] { ReadComponentStream(written, again); }), "a written record does not read");
+  Check(Attempt([&] { ReadComponentStream(written, again, kMainWindowReservedNames); }),
+        "a written record does not read");
   Check(written.Position() == written.Size(), "a written record reads short");
   MemoryStream rewritten;
   WriteComponentStream(rewritten, again);

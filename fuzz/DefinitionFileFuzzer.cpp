@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "commands/ReservedNames.h"
 #include "iconset/ImageList.h"
 #include "iconset/SlotCatalogue.h"
 #include "storage/ComponentStream.h"
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SlotCatalogue captions;
   captions.Assign({"before"});
   const std::vector<std::uint8_t> recordBefore = Record(set);
-  if (Attempt([&] { ReadDefinitionFile(input, set, captions); })) {
+  if (Attempt([&] { ReadDefinitionFile(input, set, captions, kMainWindowReservedNames); })) {
     Check(input.Position() == input.Size(), "the captions were not read to the end");
     for (int i = 0; i < captions.Count(); ++i) {
       Check(captions.Caption(i).size() <= SlotCatalogue::kMaxCaptionBytes,

@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::uintmax_t kLargestInMemory = 64 << 20;
 
-std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
+std::vector<std::uint8_t> LoadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
                   file.filename().c_str());
       continue;
     }
-    const std::vector<std::uint8_t> bytes = byName ? std::vector<std::uint8_t>() : ReadAll(file);
+    const std::vector<std::uint8_t> bytes = byName ? std::vector<std::uint8_t>() : LoadAll(file);
     // The best of three runs.
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {

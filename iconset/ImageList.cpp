@@ -142,27 +142,28 @@ void TImageList::CopyImageToBitmap(int index, Bitmap& bitmap) const {
 }
 
 void TImageList::ReplaceImage(int index, const Bitmap& image, const Bitmap& mask) {
-  if (image.Width() < width_ || image.Height() < height_ || mask.Width() < width_ ||
-      mask.Height() < height_) {
-    throw EInvalidOperation(std::string(messages::kInvalidImageSize));
-  }
-  Image candidate = TakeBlock(image, width_, height_, [&mask](int x, int y) {
-    return mask.Pixel(x, y) == colours::kWhite;
-  });
-  if (index < 0 || index >= ImageCount()) {
-    throw EInvalidOperation(std::string(messages::kReplaceImageFailed));
-  }
-  Normalise(candidate);
-  images_[static_cast<std::size_t>(index)] = std::move(candidate);
+  CheckCoversImageSize(image);
+  CheckCoversImageSize(mask);
+  PutReplacement(index, TakeBlock(image, width_, height_, [&mask](int x, int y) {
+                   return mask.Pixel(x, y) == colours::kWhite;
+                 }));
 }
 
 void TImageList::ReplaceWithTransparentColor(int index, const Bitmap& bitmap, Colour colour) {
+  CheckCoversImageSize(bitmap);
+  PutReplacement(index, TakeBlock(bitmap, width_, height_, [&bitmap, colour](int x, int y) {
+                   return colour != colours::kOutside && bitmap.Pixel(x, y) == colour;
+                 }));
+}
+
+void TImageList::CheckCoversImageSize(const Bitmap& bitmap) const {
   if (bitmap.Width() < width_ || bitmap.Height() < height_) {
     throw EInvalidOperation(std::string(messages::kInvalidImageSize));
   }
-  Image candidate = TakeBlock(bitmap, width_, height_, [&bitmap, colour](int x, int y) {
-    return colour != colours::kOutside && bitmap.Pixel(x, y) == colour;
-  });
+}
+
+// The index is checked only after the block is taken, as the replacements always did.
+void TImageList::PutReplacement(int index, Image candidate) {
   if (index < 0 || index >= ImageCount()) {
     throw EInvalidOperation(std::string(messages::kReplaceImageFailed));
   }

@@ -116,6 +116,11 @@ class TImageList {
   void AddImage(Image image);
 
  private:
+  // The two steps both replacements share: the source must cover the image size (else
+  // EInvalidOperation), and the taken block goes into slot `index` (else EInvalidOperation).
+  void CheckCoversImageSize(const Bitmap& bitmap) const;
+  void PutReplacement(int index, Image candidate);
+
   int width_ = kDefaultSize;
   int height_ = kDefaultSize;
   std::vector<Image> images_;

@@ -110,16 +110,6 @@ constexpr std::array<std::string_view, 12> kPublishedNames = {
     "Name",   "Tag",       "BlendColor", "BkColor",  "AllocBy",     "DrawingStyle",
     "Height", "ImageType", "Masked",     "OnChange", "ShareImages", "Width"};
 
-// The other components of the main window; an icon set may not take one of their names.
-constexpr std::array<std::string_view, 37> kWindowComponentNames = {
-    "Image1",      "ListBox1",    "ToolBar1",    "ToolButton1", "ToolButton2", "ToolButton3",
-    "ToolButton4", "ToolButton5", "ToolButton6", "ToolButton7", "ToolButton8", "PopupMenu1",
-    "PopupMenu2",  "Open1",       "Save1",       "Copy1",       "Paste1",      "Delete1",
-    "Close1",      "N1",          "N2",          "N3",          "N4",          "N5",
-    "N6",          "N7",          "N8",          "N9",          "N10",         "N11",
-    "N12",         "N13",         "ImageList2",  "SaveDialog1", "OpenDialog1", "OpenPictureDialog1",
-    "ColorDialog1"};
-
 // ---- Writing
 
 class RecordWriter {
@@ -184,6 +174,14 @@ std::optional<std::string_view> ColourIdentifier(Colour colour) {
   return std::nullopt;
 }
 
+std::string_view DrawingStyleIdentifier(DrawingStyle style) {
+  return kDrawingStyleNames.at(static_cast<std::size_t>(style));
+}
+
+std::string_view ImageTypeIdentifier(ImageType type) {
+  return kImageTypeNames.at(static_cast<std::size_t>(type));
+}
+
 void WriteComponentStream(Stream& stream, const TImageList& set) {
   RecordWriter out(stream);
   out.Bytes(kSignature);
@@ -208,7 +206,7 @@ void WriteComponentStream(Stream& stream, const TImageList& set) {
   }
   if (set.DrawingStyle() != DrawingStyle::dsNormal) {
     out.ShortString("DrawingStyle");
-    out.Identifier(kDrawingStyleNames.at(static_cast<std::size_t>(set.DrawingStyle())));
+    out.Identifier(DrawingStyleIdentifier(set.DrawingStyle()));
   }
   if (set.Height() != TImageList::kDefaultSize) {
     out.ShortString("Height");
@@ -216,7 +214,7 @@ void WriteComponentStream(Stream& stream, const TImageList& set) {
   }
   if (set.ImageType() != ImageType::itImage) {
     out.ShortString("ImageType");
-    out.Identifier(kImageTypeNames.at(static_cast<std::size_t>(set.ImageType())));
+    out.Identifier(ImageTypeIdentifier(set.ImageType()));
   }
   if (!set.Masked()) {
     out.ShortString("Masked");
@@ -275,10 +273,9 @@ bool IsIdentifier(std::string_view name) {
          std::all_of(name.begin() + 1, name.end(), isPart);
 }
 
-template <std::size_t N>
-std::optional<std::size_t> FindName(const std::array<std::string_view, N>& names,
+std::optional<std::size_t> FindName(std::span<const std::string_view> names,
                                     std::string_view name) {
-  for (std::size_t i = 0; i < N; ++i) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
     if (!names[i].empty() && SameTextAscii(names[i], name)) return i;
   }
   return std::nullopt;
@@ -288,36 +285,15 @@ std::optional<std::size_t> FindName(const std::array<std::string_view, N>& names
   throw EReadError(std::string(messages::kInvalidPropertyValue));
 }
 
-// Raises the error being handled again, of the same kind, with a new message.
-[[noreturn]] void RethrowWithMessage(const std::string& message) {
-  try {
-    throw;
-  } catch (const EReadError&) {
-    throw EReadError(message);
-  } catch (const EWriteError&) {
-    throw EWriteError(message);
-  } catch (const EInvalidGraphic&) {
-    throw EInvalidGraphic(message);
-  } catch (const EInvalidOperation&) {
-    throw EInvalidOperation(message);
-  } catch (const EConvertError&) {
-    throw EConvertError(message);
-  } catch (const EComponentError&) {
-    throw EComponentError(message);
-  } catch (const Error&) {
-    throw Error(message);
-  }
-}
-
 // Steps 2 to 5 of the naming rule: an unchanged name is kept; otherwise it must be empty or an
-// identifier, and must not be taken by another component of the main window.
-void ApplyComponentName(TImageList& set, const std::string& name) {
+// identifier, and must not be taken by another component of the set's holder.
+void ApplyComponentName(TImageList& set, const std::string& name, const ReservedNames& reserved) {
   if (name == set.Name()) return;
   if (!name.empty() && !IsIdentifier(name)) {
     throw EComponentError(
         messages::Format(messages::kInvalidComponentName, {QuoteForMessage(name)}));
   }
-  if (!SameTextAscii(name, set.Name()) && FindName(kWindowComponentNames, name)) {
+  if (!SameTextAscii(name, set.Name()) && FindName(reserved.components, name)) {
     throw EComponentError(
         messages::Format(messages::kDuplicateComponentName, {QuoteForMessage(name)}));
   }
@@ -326,8 +302,9 @@ void ApplyComponentName(TImageList& set, const std::string& name) {
 
 class RecordReader {
  public:
-  RecordReader(Stream& stream, TImageList& set, ComponentStreamDetails* details)
-      : in_(stream), set_(set), details_(details) {}
+  RecordReader(Stream& stream, TImageList& set, const ReservedNames& reserved,
+               ComponentStreamDetails* details)
+      : in_(stream), set_(set), reserved_(reserved), details_(details) {}
 
   void Read() {
     ReadSignature();
@@ -433,12 +410,12 @@ class RecordReader {
 
   void ReadComponentName() {
     const std::string name = ShortString();
-    // A record named like the main window takes the first free "%s_%d" name instead.
+    // A record named like the holder takes the first free "%s_%d" name instead.
     std::string candidate = name;
-    for (int k = 1; SameTextAscii(candidate, kMainWindowName); ++k) {
+    for (int k = 1; SameTextAscii(candidate, reserved_.owner); ++k) {
       candidate = name + "_" + std::to_string(k);
     }
-    ApplyComponentName(set_, candidate);
+    ApplyComponentName(set_, candidate, reserved_);
   }
 
   void ReadEntry() {
@@ -448,7 +425,7 @@ class RecordReader {
     } catch (const Error& error) {
       const std::string component =
           set_.Name().empty() ? std::string(kClassName) : QuoteForMessage(set_.Name());
-      RethrowWithMessage(messages::Format(
+      error.RethrowWithMessage(messages::Format(
           messages::kEntryWrapper, {component, ".", QuoteForMessage(name), error.Message()}));
     }
   }
@@ -461,7 +438,7 @@ class RecordReader {
           std::string(published ? messages::kInvalidPropertyPath : messages::kUnknownProperty));
     }
     if (SameTextAscii(name, "Name")) {
-      ApplyComponentName(set_, TextValue());
+      ApplyComponentName(set_, TextValue(), reserved_);
     } else if (SameTextAscii(name, "Tag")) {
       set_.SetTag(Integer());
     } else if (SameTextAscii(name, "BlendColor")) {
@@ -489,13 +466,13 @@ class RecordReader {
     } else if (SameTextAscii(name, "Top")) {
       set_.SetTop(static_cast<std::uint16_t>(Integer()));
     } else if (SameTextAscii(name, "Bitmap")) {
-      ReadBitmap();
+      ReadBitmapProperty();
     } else {
       throw EReadError(std::string(messages::kUnknownProperty));
     }
   }
 
-  void ReadBitmap() {
+  void ReadBitmapProperty() {
     if (in_.ReadByte() != kBinary) ThrowInvalidValue();
     // The length is checked against the stream before anything is allocated or read. The payload
     // is held once: the images are decoded from it in place, and the details keep that buffer.
@@ -517,13 +494,15 @@ class RecordReader {
 
   StreamReader in_;
   TImageList& set_;
+  const ReservedNames& reserved_;
   ComponentStreamDetails* details_;
 };
 
 }  // namespace
 
-void ReadComponentStream(Stream& stream, TImageList& set, ComponentStreamDetails* details) {
-  RecordReader(stream, set, details).Read();
+void ReadComponentStream(Stream& stream, TImageList& set, const ReservedNames& reserved,
+                         ComponentStreamDetails* details) {
+  RecordReader(stream, set, reserved, details).Read();
 }
 
 }  // namespace tavmiro

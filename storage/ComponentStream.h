@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "iconset/ImageList.h"
@@ -14,8 +16,13 @@
 
 namespace tavmiro {
 
-// The name of the main window: a record under this name is read as "Tavmiro_1".
-inline constexpr std::string_view kMainWindowName = "Tavmiro";
+// The names a record may not take, owned by whoever holds the icon set (the storage layer knows
+// no window): the holder's other components, and the holder's own name, under which a record is
+// read as "<name>_1" (the first free "<name>_<k>").
+struct ReservedNames {
+  std::span<const std::string_view> components;
+  std::string_view owner;
+};
 
 // Writes the signature and the set's record at the stream's position, through a 4,096-byte
 // buffer, and leaves the stream after the last byte. Errors: EWriteError (a short write, the
@@ -30,12 +37,16 @@ struct ComponentStreamDetails {
 
 // Reads the signature and one record, applying each entry to the set as it comes, and leaves
 // the stream exactly after the record's last byte. A failure ends the read at once; what was
-// applied before it stays.
-void ReadComponentStream(Stream& stream, TImageList& set,
+// applied before it stays. A name in `reserved` is refused or renamed as described there.
+void ReadComponentStream(Stream& stream, TImageList& set, const ReservedNames& reserved,
                          ComponentStreamDetails* details = nullptr);
 
 // The identifier of a colour value (one of the 42 named colours), if it has one.
 std::optional<std::string_view> ColourIdentifier(Colour colour);
+
+// The identifiers the enumerated attributes are written with ("dsNormal", "itImage", ...).
+std::string_view DrawingStyleIdentifier(DrawingStyle style);
+std::string_view ImageTypeIdentifier(ImageType type);
 
 // Code page 932 names compare without regard to ASCII letter case.
 bool SameTextAscii(std::string_view a, std::string_view b);

@@ -11,19 +11,6 @@
 #include "storage/File.h"
 
 namespace tavmiro {
-namespace {
-
-constexpr std::string_view kDefinitionFileName = "Quenlar.def";
-
-}  // namespace
-
-std::string DefinitionFilePath() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::string(kDefinitionFileName);
-  return (executable.parent_path() / kDefinitionFileName).string();
-}
-
 bool DefinitionFileExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -53,15 +40,17 @@ SlotCatalogue SplitCaptionLines(std::string_view text) {
   return lines;
 }
 
-void LoadDefinitionFile(const std::string& path, TImageList& set, SlotCatalogue& captions) {
+void LoadDefinitionFile(const std::string& path, TImageList& set, SlotCatalogue& captions,
+                        const ReservedNames& reserved) {
   FileStream file = FileStream::OpenForReading(path);
-  ReadDefinitionFile(file, set, captions);
+  ReadDefinitionFile(file, set, captions, reserved);
 }
 
-void ReadDefinitionFile(Stream& stream, TImageList& set, SlotCatalogue& captions) {
+void ReadDefinitionFile(Stream& stream, TImageList& set, SlotCatalogue& captions,
+                        const ReservedNames& reserved) {
   // Everything is read into copies first, so a damaged file changes nothing.
   TImageList newSet = set;
-  ReadComponentStream(stream, newSet);
+  ReadComponentStream(stream, newSet, reserved);
   const std::vector<std::uint8_t> text = stream.ReadToEnd();
   SlotCatalogue newCaptions =
       SplitCaptionLines(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
@@ -69,8 +58,8 @@ void ReadDefinitionFile(Stream& stream, TImageList& set, SlotCatalogue& captions
   captions = std::move(newCaptions);
 }
 
-void WriteDefinitionFile(const std::string& path, const TImageList& set,
-                         const SlotCatalogue& captions) {
+void SaveDefinitionFile(const std::string& path, const TImageList& set,
+                        const SlotCatalogue& captions) {
   FileWriter file(path);
   WriteComponentStream(file.GetStream(), set);
   std::string text;

@@ -8,12 +8,10 @@
 
 #include "iconset/ImageList.h"
 #include "iconset/SlotCatalogue.h"
+#include "storage/ComponentStream.h"
 #include "storage/Stream.h"
 
 namespace tavmiro {
-
-// The directory of the running executable plus "Quenlar.def".
-std::string DefinitionFilePath();
 
 // True when a regular file (not a directory) exists at the path.
 bool DefinitionFileExists(const std::string& path);
@@ -26,13 +24,15 @@ SlotCatalogue SplitCaptionLines(std::string_view text);
 
 // Reads the record and the captions. The set and the captions change only when the whole file
 // has been read; on failure both are as before and the error is raised.
-void LoadDefinitionFile(const std::string& path, TImageList& set, SlotCatalogue& captions);
+void LoadDefinitionFile(const std::string& path, TImageList& set, SlotCatalogue& captions,
+                        const ReservedNames& reserved);
 
 // The same from a stream's position to its end (LoadDefinitionFile reads the file through it).
-void ReadDefinitionFile(Stream& stream, TImageList& set, SlotCatalogue& captions);
+void ReadDefinitionFile(Stream& stream, TImageList& set, SlotCatalogue& captions,
+                        const ReservedNames& reserved);
 
 // Writes the record then every caption followed by CR LF (replacing any existing file atomically).
-void WriteDefinitionFile(const std::string& path, const TImageList& set,
-                         const SlotCatalogue& captions);
+void SaveDefinitionFile(const std::string& path, const TImageList& set,
+                        const SlotCatalogue& captions);
 
 }  // namespace tavmiro

@@ -5,12 +5,12 @@
 
 namespace tavmiro {
 
-void ReadIconSetFile(const std::string& path, TImageList& set) {
+void LoadIconSetFile(const std::string& path, TImageList& set, const ReservedNames& reserved) {
   FileStream file = FileStream::OpenForReading(path);
-  ReadComponentStream(file, set);
+  ReadComponentStream(file, set, reserved);
 }
 
-void WriteIconSetFile(const std::string& path, const TImageList& set) {
+void SaveIconSetFile(const std::string& path, const TImageList& set) {
   FileWriter file(path);
   WriteComponentStream(file.GetStream(), set);
   file.Commit();

@@ -4,17 +4,18 @@
 #include <string>
 
 #include "iconset/ImageList.h"
+#include "storage/ComponentStream.h"
 
 namespace tavmiro {
 
 // Opens the file for reading (exclusively) and reads its record into the set, entry by entry.
 // Errors: "ファイル %s は開けません" and the component stream's errors.
-void ReadIconSetFile(const std::string& path, TImageList& set);
+void LoadIconSetFile(const std::string& path, TImageList& set, const ReservedNames& reserved);
 
 // Writes the set as a component stream. The target is replaced atomically only when every byte
 // is written; on failure the previous file is untouched.
 // Errors: "ファイル %s を作成できません", "ストリームへの書き込みエラー", the payload's write
 // error.
-void WriteIconSetFile(const std::string& path, const TImageList& set);
+void SaveIconSetFile(const std::string& path, const TImageList& set);
 
 }  // namespace tavmiro

@@ -116,7 +116,7 @@ TImageList NewSet(const CellSize& cell) {
 
 void ExportSheet(const std::string& file, const std::string& png, int columns) {
   if (columns < 1) throw Error("--columns must be at least 1");
-  const TImageList set = ReadSetFile(file);
+  const TImageList set = LoadSetFile(file);
   const int count = set.ImageCount();
   if (count == 0) throw Error("the icon set holds no images");
   const int width = set.Width();
@@ -156,7 +156,7 @@ void ImportSheet(const std::string& png, const std::string& out, std::optional<i
   QImage loaded;
   if (!loaded.load(FromUtf8(png), "PNG")) throw Error("cannot read the PNG file " + png);
   const SheetLayout layout = ReadLayout(loaded, columns, count);
-  TImageList set = onto ? ReadSetFile(*onto) : NewSet(layout.cell);
+  TImageList set = onto ? LoadSetFile(*onto) : NewSet(layout.cell);
   if (onto && (set.Width() != layout.cell.width || set.Height() != layout.cell.height)) {
     throw Error("the sheet's cells are " + SizeText(layout.cell.width, layout.cell.height) +
                 " but the images of " + *onto + " are " + SizeText(set.Width(), set.Height()));
@@ -173,7 +173,7 @@ void ImportSheet(const std::string& png, const std::string& out, std::optional<i
                return static_cast<std::uint32_t>(sheet.pixel(left + x, top + y));
              }));
   }
-  WriteIconSetFile(out, set);
+  SaveIconSetFile(out, set);
 }
 
 }  // namespace tavmiro::tool

@@ -8,6 +8,7 @@
 #include "commands/Commands.h"
 #include "commands/Desktop.h"
 #include "commands/EditorState.h"
+#include "commands/ReservedNames.h"
 #include "storage/ComponentStream.h"
 #include "storage/DefinitionFile.h"
 #include "storage/File.h"
@@ -90,9 +91,6 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
-constexpr const char* kDrawingStyles[] = {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"};
-constexpr const char* kImageTypes[] = {"itImage", "itMask"};
-
 }  // namespace
 
 std::string TerminalText(std::string_view utf8) {
@@ -117,16 +115,16 @@ std::string TerminalText(std::string_view utf8) {
   return out;
 }
 
-TImageList ReadSetFile(const std::string& path) {
+TImageList LoadSetFile(const std::string& path) {
   TImageList set;
-  ReadIconSetFile(path, set);
+  LoadIconSetFile(path, set, kMainWindowReservedNames);
   return set;
 }
 
-void WriteBuiltInSet(const std::string& out) {
+void SaveBuiltInSet(const std::string& out) {
   EditorState state;
   LoadStoredLayout(state);
-  WriteIconSetFile(out, state.ImageList1);
+  SaveIconSetFile(out, state.ImageList1);
 }
 
 void Roundtrip(const std::string& in, const std::string& out) {
@@ -136,7 +134,7 @@ void Roundtrip(const std::string& in, const std::string& out) {
   desktop.openPath = in;
   OpenIconSet(state, desktop);
   // Save's own writer, to exactly the name given (Save's dialog would add ".cmp" to a bare name).
-  WriteIconSetFile(out, state.ImageList1);
+  SaveIconSetFile(out, state.ImageList1);
 }
 
 std::optional<TransparencyChoice> ParseTransparencyChoice(const std::string& text) {
@@ -152,14 +150,14 @@ std::optional<TransparencyChoice> ParseTransparencyChoice(const std::string& tex
 void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
                  const TransparencyChoice& choice, const std::string& out) {
   EditorState state;
-  state.ImageList1 = ReadSetFile(file);
+  state.ImageList1 = LoadSetFile(file);
   CreateScratchBitmaps(state);
   ChooseTransparencyMode(state, choice.mode);
   ScriptedDesktop desktop;
   desktop.slot = slot;
   desktop.position = choice.position;
   ImportPictureFile(state, desktop, picture);
-  WriteIconSetFile(out.empty() ? file : out, state.ImageList1);
+  SaveIconSetFile(out.empty() ? file : out, state.ImageList1);
 }
 
 FileReport InspectFile(const std::string& path) {
@@ -168,7 +166,7 @@ FileReport InspectFile(const std::string& path) {
   report.definitionFile = EndsWithIgnoringCase(path, ".def");
   FileStream file = FileStream::OpenForReading(path);
   ComponentStreamDetails details;
-  ReadComponentStream(file, report.set, &details);
+  ReadComponentStream(file, report.set, kMainWindowReservedNames, &details);
   report.className = details.className;
   if (details.bitmap) ReportPayload(*details.bitmap, report);
   if (report.definitionFile) {
@@ -216,9 +214,9 @@ std::string FormatReport(const FileReport& report, bool json) {
       named("BlendColor", text(ColourText(set.BlendColor()))),
       named("BkColor", text(ColourText(set.BkColor()))),
       named("AllocBy", number(set.AllocBy())),
-      named("DrawingStyle", text(kDrawingStyles[static_cast<int>(set.DrawingStyle())])),
+      named("DrawingStyle", text(std::string(DrawingStyleIdentifier(set.DrawingStyle())))),
       named("Height", number(set.Height())),
-      named("ImageType", text(kImageTypes[static_cast<int>(set.ImageType())])),
+      named("ImageType", text(std::string(ImageTypeIdentifier(set.ImageType())))),
       named("Masked", boolean(set.Masked())),
       named("ShareImages", boolean(set.ShareImages())),
       named("Width", number(set.Width())),

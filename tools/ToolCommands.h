@@ -15,10 +15,10 @@ namespace tavmiro::tool {
 std::string TerminalText(std::string_view utf8);
 
 // Reads an icon set file (or the record at the start of a definition file) into a new set.
-TImageList ReadSetFile(const std::string& path);
+TImageList LoadSetFile(const std::string& path);
 
 // Writes the built-in icon set, as the editor has it at start, to the file.
-void WriteBuiltInSet(const std::string& out);
+void SaveBuiltInSet(const std::string& out);
 
 // Opens IN over the built-in set exactly as the editor's Open does (a short file replaces only
 // the first slots), then writes the set as Save does, to OUT.

@@ -97,7 +97,7 @@ int Run(int argc, char** argv) {
     SetTextDecoder(CodePage932Decoder());
 #endif
     if (*newCommand) {
-      tool::WriteBuiltInSet(out);
+      tool::SaveBuiltInSet(out);
     } else if (*info) {
       std::cout << tool::FormatReport(tool::InspectFile(file), json);
     } else if (*roundtrip) {

@@ -7,7 +7,7 @@
 namespace tavmiro::art {
 namespace {
 
-std::vector<std::string> ReadLines(const std::string& path) {
+std::vector<std::string> LoadLines(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw ArtError(path + ": cannot be opened");
   std::vector<std::string> lines;
@@ -40,9 +40,9 @@ int ParseNumber(const std::string& text, const std::string& where) {
 
 }  // namespace
 
-Palette ReadPalette(const std::string& path) {
+Palette LoadPalette(const std::string& path) {
   Palette palette;
-  std::vector<std::string> lines = ReadLines(path);
+  std::vector<std::string> lines = LoadLines(path);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (IsBlankOrComment(lines[i])) continue;
     std::istringstream fields(lines[i]);
@@ -67,8 +67,8 @@ Palette ReadPalette(const std::string& path) {
   return palette;
 }
 
-std::vector<Block> ReadBlocks(const std::string& path, const Palette& palette) {
-  std::vector<std::string> lines = ReadLines(path);
+std::vector<Block> LoadBlocks(const std::string& path, const Palette& palette) {
+  std::vector<std::string> lines = LoadLines(path);
   std::vector<Block> blocks;
   int size = 0;
   std::size_t i = 0;

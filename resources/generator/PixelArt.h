@@ -37,9 +37,9 @@ struct Block {
   std::string source;  // "file:line" of the block's heading, for messages
 };
 
-Palette ReadPalette(const std::string& path);
+Palette LoadPalette(const std::string& path);
 // Every block of the file, each checked against the palette.
-std::vector<Block> ReadBlocks(const std::string& path, const Palette& palette);
+std::vector<Block> LoadBlocks(const std::string& path, const Palette& palette);
 // The blocks must be numbered 0, 1, 2 ... count - 1 and all of the given size.
 void CheckSequence(const std::vector<Block>& blocks, int count, int size);
 

@@ -65,14 +65,14 @@ std::vector<Rgba> ToRgba(const Block& block, const Palette& palette, int scale) 
   return pixels;
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
+void SaveFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
   if (!out) throw ArtError(path + ": cannot be written");
 }
 
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  WriteFile(path, std::string(bytes.begin(), bytes.end()));
+void SaveBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  SaveFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 void PutArray(std::ostringstream& out, const std::string& name,
@@ -93,11 +93,11 @@ int Run(int argc, char** argv) {
               << " <palette> <icons> <buttons> <app-icon> <out.cpp> <png-dir>\n";
     return 2;
   }
-  Palette palette = ReadPalette(argv[1]);
+  Palette palette = LoadPalette(argv[1]);
 
-  std::vector<Block> icons = ReadBlocks(argv[2], palette);
+  std::vector<Block> icons = LoadBlocks(argv[2], palette);
   CheckSequence(icons, kIconCount, kIconSize);
-  std::vector<Block> buttons = ReadBlocks(argv[3], palette);
+  std::vector<Block> buttons = LoadBlocks(argv[3], palette);
   CheckSequence(buttons, kButtonCount, kIconSize);
   for (const std::string& row : buttons[0].rows) {
     if (row.find_first_not_of(kTransparent) != std::string::npos) {
@@ -109,7 +109,7 @@ int Run(int argc, char** argv) {
   std::vector<std::uint8_t> buttonPayload = MakePayload(buttons, palette, kButtonCapacity);
   CheckPayloadSize(buttonPayload, kButtonPayloadSize, "button picture");
 
-  std::vector<Block> appIcon = ReadBlocks(argv[4], palette);
+  std::vector<Block> appIcon = LoadBlocks(argv[4], palette);
   std::ostringstream source;
   source
       << "// Made by tavmiro_resource_generator from the pixel art in resources/. Do not edit.\n\n"
@@ -128,11 +128,11 @@ int Run(int argc, char** argv) {
     }
     std::vector<std::uint8_t> png = EncodePng(size, size, ToRgba(*found, palette, 1));
     PutArray(source, "kAppIcon" + std::to_string(size), png);
-    WriteBytes(pngDir + "/tavmiro-" + std::to_string(size) + ".png", png);
+    SaveBytes(pngDir + "/tavmiro-" + std::to_string(size) + ".png", png);
     if (size == kLargeAppIconSource) {
       int scale = kLargeAppIconSize / size;
-      WriteBytes(pngDir + "/tavmiro-" + std::to_string(kLargeAppIconSize) + ".png",
-                 EncodePng(kLargeAppIconSize, kLargeAppIconSize, ToRgba(*found, palette, scale)));
+      SaveBytes(pngDir + "/tavmiro-" + std::to_string(kLargeAppIconSize) + ".png",
+                EncodePng(kLargeAppIconSize, kLargeAppIconSize, ToRgba(*found, palette, scale)));
     }
   }
   if (appIcon.size() != kAppIconSizes.size()) {
@@ -147,7 +147,7 @@ int Run(int argc, char** argv) {
     source << "    case " << size << ":\n      return kAppIcon" << size << ";\n";
   }
   source << "    default:\n      return {};\n  }\n}\n\n}  // namespace tavmiro::resources\n";
-  WriteFile(argv[5], source.str());
+  SaveFile(argv[5], source.str());
   return 0;
 }
 

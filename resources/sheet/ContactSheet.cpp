@@ -50,7 +50,7 @@ void DrawPicture(QPainter& painter, const QImage& image, int x, int y) {
   painter.drawImage(zoomed, image);
 }
 
-TImageList Load(std::span<const std::uint8_t> payload) {
+TImageList ReadSet(std::span<const std::uint8_t> payload) {
   TImageList set;
   tavmiro::ReadPayload(set, payload);
   return set;
@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   QGuiApplication application(argc, argv);
-  TImageList icons = Load(tavmiro::resources::DefaultIconsPayload());
-  TImageList buttons = Load(tavmiro::resources::ButtonPicturesPayload());
+  TImageList icons = ReadSet(tavmiro::resources::DefaultIconsPayload());
+  TImageList buttons = ReadSet(tavmiro::resources::ButtonPicturesPayload());
   const auto& captions = tavmiro::resources::DefaultCaptions();
 
   int rows = (icons.ImageCount() + kColumns - 1) / kColumns;

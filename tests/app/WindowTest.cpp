@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/ReservedNames.h"
 #include "desktop/ImageConversion.h"
 #include "storage/DefinitionFile.h"
 #include "storage/IconSetFile.h"
@@ -49,7 +50,7 @@ class WindowTest : public ::testing::Test {
   std::string DefinitionPath() const {
     return directory_.filePath(QStringLiteral("Quenlar.def")).toStdString();
   }
-  void WriteBytes(const QString& path, const QByteArray& bytes) {
+  void SaveBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -57,8 +58,8 @@ class WindowTest : public ::testing::Test {
   QString WriteBitmap(const QString& name, const QImage& image) {
     const std::vector<std::uint8_t> bytes = BitmapFileBytes(image);
     const QString path = directory_.filePath(name);
-    WriteBytes(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                static_cast<qsizetype>(bytes.size())));
+    SaveBytes(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                               static_cast<qsizetype>(bytes.size())));
     return path;
   }
   static Colour PixelOfRow(TTavmiro& window, int row, int x, int y) {
@@ -299,7 +300,7 @@ TEST_F(WindowTest, ADefinitionFileWithNinetyLinesGivesNinetyRows) {
   for (const char* extra : {"X1", "X2", "X3"}) captions.emplace_back(extra);
   SlotCatalogue ninety;
   ninety.Assign(captions);
-  WriteDefinitionFile(DefinitionPath(), built.ImageList1, ninety);
+  SaveDefinitionFile(DefinitionPath(), built.ImageList1, ninety);
 
   auto window = Open();
   EXPECT_EQ(window->ListBox1->model()->rowCount(), 90);
@@ -311,13 +312,13 @@ TEST_F(WindowTest, ADefinitionFileWithNinetyLinesGivesNinetyRows) {
 TEST_F(WindowTest, ADefinitionFileWithOnlyARecordGivesNoRows) {
   EditorState built;
   LoadStoredLayout(built);
-  WriteDefinitionFile(DefinitionPath(), built.ImageList1, SlotCatalogue());
+  SaveDefinitionFile(DefinitionPath(), built.ImageList1, SlotCatalogue());
   auto window = Open();
   EXPECT_EQ(window->ListBox1->model()->rowCount(), 0);
 }
 
 TEST_F(WindowTest, ADamagedDefinitionFileGivesOneErrorBoxAndTheBuiltInRows) {
-  WriteBytes(QString::fromStdString(DefinitionPath()), QByteArray("XPF0 not a record\r\nline\r\n"));
+  SaveBytes(QString::fromStdString(DefinitionPath()), QByteArray("XPF0 not a record\r\nline\r\n"));
   ModalDialogDriver driver;
   QString text;
   QPoint centre;
@@ -344,7 +345,7 @@ TEST_F(WindowTest, AFileOnTheCommandLineIsOpenedAfterTheDefinitionFileAndCountsA
   red.mask.assign(256, 0);
   for (int i = 0; i < 3; ++i) three.AddImage(red);
   const std::string path = directory_.filePath(QStringLiteral("three.cmp")).toStdString();
-  WriteIconSetFile(path, three);
+  SaveIconSetFile(path, three);
 
   auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, path});
   window->show();
@@ -357,7 +358,7 @@ TEST_F(WindowTest, AFileOnTheCommandLineIsOpenedAfterTheDefinitionFileAndCountsA
 
 TEST_F(WindowTest, ADamagedFileOnTheCommandLineGivesTheErrorBoxAndTheWindowStillOpens) {
   const QString path = directory_.filePath(QStringLiteral("damaged.cmp"));
-  WriteBytes(path, QByteArray("TPF1 damaged"));
+  SaveBytes(path, QByteArray("TPF1 damaged"));
   ModalDialogDriver driver;
   QString text;
   driver.Expect<QMessageBox>([&](QMessageBox* box) {
@@ -401,7 +402,7 @@ TEST_F(WindowTest, TheBusyCursorIsDownWhileDialogsAreUpAndAfterAnImport) {
   picture.fill(qRgb(0x20, 0x30, 0xD0));
   const QString good = WriteBitmap(QStringLiteral("good.bmp"), picture);
   const QString broken = directory_.filePath(QStringLiteral("broken.bmp"));
-  WriteBytes(broken, QByteArray("BM and no header"));
+  SaveBytes(broken, QByteArray("BM and no header"));
   const auto busy = [] { return QApplication::overrideCursor() != nullptr; };
 
   auto window = Open();
@@ -523,7 +524,7 @@ TEST_F(WindowTest, N8WritesTheDefinitionFileWhenEnabled) {
   EXPECT_TRUE(file.read(4) == "TPF0");
   TImageList icons;
   SlotCatalogue captions;
-  LoadDefinitionFile(DefinitionPath(), icons, captions);
+  LoadDefinitionFile(DefinitionPath(), icons, captions, kMainWindowReservedNames);
   EXPECT_EQ(captions, window->State().ListBox1);
   EXPECT_EQ(icons.ImageCount(), window->State().ImageList1.ImageCount());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandTestSupport.h"
+#include "commands/ReservedNames.h"
 #include "storage/IconSetFile.h"
 
 namespace tavmiro::test {
@@ -17,8 +18,8 @@ class FileCommandsTest : public CommandTest {
   // An icon set file of count images (the images as a read gives them back).
   std::string IconSetFile(int count, const std::string& name, TImageList* asRead = nullptr) {
     const std::string path = scratch.File(name);
-    WriteIconSetFile(path, SolidSet(count, 0x55));
-    if (asRead != nullptr) ReadIconSetFile(path, *asRead);
+    SaveIconSetFile(path, SolidSet(count, 0x55));
+    if (asRead != nullptr) LoadIconSetFile(path, *asRead, kMainWindowReservedNames);
     return path;
   }
 
@@ -64,7 +65,7 @@ TEST_F(FileCommandsTest, OpenKeepsAttributesTheFileDoesNotMention) {
   file.SetName("Icons");
   file.SetLeft(5);
   const std::string path = scratch.File("named.cmp");
-  WriteIconSetFile(path, file);
+  SaveIconSetFile(path, file);
   Open(path);
   EXPECT_EQ(state.ImageList1.Tag(), 7);
   EXPECT_EQ(state.ImageList1.AllocBy(), 9);
@@ -98,13 +99,13 @@ TEST_F(FileCommandsTest, ShortFileThenSaveWritesEverySlot) {
   desktop.iconSetsToSave.push_back(saved);
   EXPECT_TRUE(SaveIconSet(state, desktop));
   TImageList reread;
-  ReadIconSetFile(saved, reread);
+  LoadIconSetFile(saved, reread, kMainWindowReservedNames);
   EXPECT_EQ(reread.ImageCount(), 87);
   EXPECT_FALSE(state.Modified);
 }
 
 TEST_F(FileCommandsTest, DamagedFileLeavesEverythingAsBefore) {
-  const Bytes good = ReadBytes(IconSetFile(80, "good.cmp"));
+  const Bytes good = LoadBytes(IconSetFile(80, "good.cmp"));
   Bytes badSignature = good;
   badSignature[0] = 'X';
   // The payload follows "Bitmap", its tag and its 4-byte length; it begins with "IL".
@@ -132,10 +133,10 @@ TEST_F(FileCommandsTest, DamagedFileLeavesEverythingAsBefore) {
        "ImageList1.Bitmap の読み込み中のエラー : ストリームからの読み込みエラー"},
       {scratch.File("end.cmp"), "ストリームからの読み込みエラー"},
   };
-  WriteBytes(cases[1].path, badSignature);
-  WriteBytes(cases[2].path, badPayload);
-  WriteBytes(cases[3].path, cutInImages);
-  WriteBytes(cases[4].path, cutAtEnd);
+  SaveBytes(cases[1].path, badSignature);
+  SaveBytes(cases[2].path, badPayload);
+  SaveBytes(cases[3].path, cutInImages);
+  SaveBytes(cases[4].path, cutAtEnd);
 
   state.ImageList1.SetTag(3);
   const TImageList before = state.ImageList1;
@@ -173,8 +174,8 @@ TEST_F(FileCommandsTest, OpenRefusesAMergePastTheBudgetAndChangesNothing) {
     sizeOnly.SetName("ImageList1");
     sizeOnly.SetSize(c.side, c.side);
     const std::string path = scratch.File("size-only.cmp");
-    WriteIconSetFile(path, sizeOnly);
-    ASSERT_LT(ReadBytes(path).size(), 64u);
+    SaveIconSetFile(path, sizeOnly);
+    ASSERT_LT(LoadBytes(path).size(), 64u);
     const TImageList before = state.ImageList1;
     const SlotCatalogue captions = state.ListBox1;
 
@@ -210,7 +211,7 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
 
 TEST_F(FileCommandsTest, SaveWritesTheSetAndAddsTheExtension) {
   const std::string reference = scratch.File("reference.bin");
-  WriteIconSetFile(reference, state.ImageList1);
+  SaveIconSetFile(reference, state.ImageList1);
   struct Case {
     std::string chosen;
     std::string written;
@@ -226,7 +227,7 @@ TEST_F(FileCommandsTest, SaveWritesTheSetAndAddsTheExtension) {
     desktop.iconSetsToSave.push_back(c.chosen);
     EXPECT_TRUE(SaveIconSet(state, desktop));
     EXPECT_FALSE(state.Modified);
-    EXPECT_EQ(ReadBytes(c.written), ReadBytes(reference));
+    EXPECT_EQ(LoadBytes(c.written), LoadBytes(reference));
   }
   EXPECT_FALSE(std::filesystem::exists(scratch.File("plain")));
 
@@ -235,7 +236,7 @@ TEST_F(FileCommandsTest, SaveWritesTheSetAndAddsTheExtension) {
   desktop.iconSetsToSave.push_back(scratch.File("plain"));
   EXPECT_TRUE(SaveIconSet(state, desktop));
   TImageList reread;
-  ReadIconSetFile(scratch.File("plain.cmp"), reread);
+  LoadIconSetFile(scratch.File("plain.cmp"), reread, kMainWindowReservedNames);
   EXPECT_EQ(reread.ImageCount(), 86);
 }
 
@@ -253,7 +254,7 @@ TEST_F(FileCommandsTest, FailedWriteKeepsPreviousFile) {
   const std::string path = scratch.File("previous.cmp");
   desktop.iconSetsToSave.push_back(path);
   EXPECT_TRUE(SaveIconSet(state, desktop));
-  const Bytes previous = ReadBytes(path);
+  const Bytes previous = LoadBytes(path);
 
   state.ImageList1 = SolidSet(32767, 2);
   state.Modified = true;
@@ -261,7 +262,7 @@ TEST_F(FileCommandsTest, FailedWriteKeepsPreviousFile) {
   EXPECT_EQ(ErrorOf([&] { SaveIconSet(state, desktop); }),
             "ストリームへの ImageList データの書き込みに失敗しました");
   EXPECT_TRUE(state.Modified);
-  EXPECT_EQ(ReadBytes(path), previous);
+  EXPECT_EQ(LoadBytes(path), previous);
 }
 
 TEST_F(FileCommandsTest, ClearThenSaveWritesFullyTransparentSlot) {
@@ -271,7 +272,7 @@ TEST_F(FileCommandsTest, ClearThenSaveWritesFullyTransparentSlot) {
   desktop.iconSetsToSave.push_back(path);
   EXPECT_TRUE(SaveIconSet(state, desktop));
   TImageList reread;
-  ReadIconSetFile(path, reread);
+  LoadIconSetFile(path, reread, kMainWindowReservedNames);
   ASSERT_EQ(reread.ImageCount(), 87);
   EXPECT_EQ(reread.ImageAt(5).mask, std::vector<std::uint8_t>(256, 1));
   EXPECT_EQ(reread.ImageAt(5).pixels, std::vector<Colour>(256, colours::kBlack));
@@ -305,7 +306,7 @@ TEST_F(FileCommandsTest, CloseAnsweredYesSavesThenCloses) {
   EXPECT_TRUE(QueryClose(state, desktop));
   EXPECT_FALSE(state.Modified);
   TImageList reread;
-  ReadIconSetFile(path + ".cmp", reread);
+  LoadIconSetFile(path + ".cmp", reread, kMainWindowReservedNames);
   EXPECT_TRUE(ImagesOf(reread) == ImagesOf(state.ImageList1));
 }
 

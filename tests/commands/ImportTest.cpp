@@ -52,7 +52,7 @@ class ImportTest : public CommandTest {
 
   std::string PictureFile(const Bytes& bytes, const std::string& name = "picture.bmp") {
     const std::string path = scratch.File(name);
-    WriteBytes(path, bytes);
+    SaveBytes(path, bytes);
     return path;
   }
 

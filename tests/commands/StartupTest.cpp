@@ -27,6 +27,11 @@ TEST(StoredLayoutTest, HoldsTheBuiltInSetsAndCaptions) {
   EXPECT_EQ(state.TransparencyMode, 1);
 }
 
+TEST(DefinitionFilePathTest, IsBesideTheExecutable) {
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(DefinitionFilePath(), (executable.parent_path() / "Quenlar.def").string());
+}
+
 TEST_F(CommandTest, StartUpMakesWhiteScratchBitmaps) {
   EXPECT_EQ(state.WorkBitmap, Bitmap(16, 16));
   EXPECT_EQ(state.BlankBitmap, Bitmap(16, 16));
@@ -40,7 +45,7 @@ TEST_F(CommandTest, DefinitionFileWrittenThenReadAtStartUp) {
   state.ImageList1 = SolidSet(3, 9);
   state.ListBox1.Assign({"A", "B"});
   state.Modified = true;
-  WriteDefinitionFileCommand(state, path);
+  SaveDefinitionFileCommand(state, path);
   EXPECT_TRUE(state.Modified);
 
   EditorState next;
@@ -61,7 +66,7 @@ TEST_F(CommandTest, DamagedOrFolderDefinitionFile) {
   EXPECT_EQ(next.ImageList1.ImageCount(), 87);
 
   const std::string damaged = scratch.File("damaged.def");
-  WriteBytes(damaged, {'T', 'P', 'F', '1', 0, 0});
+  SaveBytes(damaged, {'T', 'P', 'F', '1', 0, 0});
   EXPECT_EQ(ErrorOf([&] { FormCreate(next, damaged); }), "不正なストリーム フォーマット");
   EXPECT_EQ(next.ImageList1.ImageCount(), 87);
   EXPECT_EQ(next.ListBox1.Count(), 87);

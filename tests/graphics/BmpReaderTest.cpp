@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,16 @@ struct HeaderDepth {
   int bitsPerPixel;
 };
 
+std::string HeaderDepthLabel(const HeaderDepth& row) {
+  static const char* const kNames[] = {"Core", "Info40", "V4", "V5"};
+  return std::string(kNames[static_cast<int>(row.header)]) + "_" +
+         std::to_string(row.bitsPerPixel) + "bit";
+}
+
+void PrintTo(const HeaderDepth& row, std::ostream* out) {
+  *out << HeaderDepthLabel(row);
+}
+
 class EveryHeaderAndDepth : public ::testing::TestWithParam<HeaderDepth> {};
 
 TEST_P(EveryHeaderAndDepth, DecodesEveryPixel) {
@@ -118,9 +129,7 @@ std::vector<HeaderDepth> AllHeadersAndDepths() {
 }
 
 std::string HeaderDepthName(const ::testing::TestParamInfo<HeaderDepth>& info) {
-  static const char* const kNames[] = {"Core", "Info40", "V4", "V5"};
-  return std::string(kNames[static_cast<int>(info.param.header)]) + "_" +
-         std::to_string(info.param.bitsPerPixel) + "bit";
+  return HeaderDepthLabel(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EveryHeaderAndDepth, ::testing::ValuesIn(AllHeadersAndDepths()),
@@ -408,6 +417,10 @@ struct BrokenFile {
   std::vector<std::uint8_t> bytes;
   bool readError;  // else the invalid bitmap
 };
+
+void PrintTo(const BrokenFile& row, std::ostream* out) {
+  *out << row.name;
+}
 
 std::vector<std::uint8_t> Valid8Bit() {
   BmpFile file;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -64,15 +65,15 @@ class GeneratorTest : public testing::Test {
   }
   void TearDown() override { fs::remove_all(directory_); }
 
-  void Write(const std::string& name, const std::string& text) {
+  void Save(const std::string& name, const std::string& text) {
     std::ofstream(directory_ / name, std::ios::binary) << text;
   }
 
   RunResult Run(const ArtFiles& art, const std::string& outName = "out") {
-    Write("palette.txt", art.palette);
-    Write("icons.txt", art.icons);
-    Write("buttons.txt", art.buttons);
-    Write("app-icon.txt", art.appIcon);
+    Save("palette.txt", art.palette);
+    Save("icons.txt", art.icons);
+    Save("buttons.txt", art.buttons);
+    Save("app-icon.txt", art.appIcon);
     fs::create_directories(directory_ / outName);
     std::string command = std::string(kGenerator);
     for (const char* name : {"palette.txt", "icons.txt", "buttons.txt", "app-icon.txt"}) {
@@ -118,6 +119,10 @@ struct BrokenArt {
   std::function<void(ArtFiles&)> breakIt;
   const char* message;
 };
+
+void PrintTo(const BrokenArt& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class BrokenArtTest : public GeneratorTest, public testing::WithParamInterface<BrokenArt> {};
 

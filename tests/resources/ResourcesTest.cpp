@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace tavmiro {
 namespace {
 
-TImageList Load(std::span<const std::uint8_t> payload) {
+TImageList ReadSet(std::span<const std::uint8_t> payload) {
   TImageList set;
   ReadPayload(set, payload);
   return set;
@@ -30,6 +31,10 @@ struct StoredPayload {
   int capacity;
 };
 
+void PrintTo(const StoredPayload& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class StoredPayloadTest : public testing::TestWithParam<StoredPayload> {};
 
 TEST_P(StoredPayloadTest, ReadsBackAndWritesTheSameBytes) {
@@ -37,7 +42,7 @@ TEST_P(StoredPayloadTest, ReadsBackAndWritesTheSameBytes) {
   std::span<const std::uint8_t> bytes = stored.bytes();
   ASSERT_EQ(bytes.size(), stored.size);
 
-  TImageList set = Load(bytes);
+  TImageList set = ReadSet(bytes);
   EXPECT_EQ(set.ImageCount(), stored.count);
   EXPECT_EQ(set.Width(), 16);
   EXPECT_EQ(set.Height(), 16);
@@ -57,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StoredPayload>& info) { return info.param.name; });
 
 TEST(DefaultIcons, EachHasVisiblePixelsAndTransparentCorners) {
-  TImageList icons = Load(resources::DefaultIconsPayload());
+  TImageList icons = ReadSet(resources::DefaultIconsPayload());
   for (int i = 0; i < icons.ImageCount(); ++i) {
     const Image& image = icons.ImageAt(i);
     SCOPED_TRACE("icon " + std::to_string(i));
@@ -72,7 +77,7 @@ TEST(DefaultIcons, EachHasVisiblePixelsAndTransparentCorners) {
 }
 
 TEST(DefaultIcons, AreAllDifferent) {
-  TImageList icons = Load(resources::DefaultIconsPayload());
+  TImageList icons = ReadSet(resources::DefaultIconsPayload());
   for (int i = 0; i < icons.ImageCount(); ++i) {
     for (int j = i + 1; j < icons.ImageCount(); ++j) {
       EXPECT_NE(icons.ImageAt(i), icons.ImageAt(j)) << "icons " << i << " and " << j;
@@ -81,7 +86,7 @@ TEST(DefaultIcons, AreAllDifferent) {
 }
 
 TEST(ButtonPictures, OnlyTheFirstIsBlank) {
-  TImageList buttons = Load(resources::ButtonPicturesPayload());
+  TImageList buttons = ReadSet(resources::ButtonPicturesPayload());
   ASSERT_EQ(buttons.ImageCount(), 7);
   const Image& blank = buttons.ImageAt(0);
   EXPECT_EQ(blank.mask, std::vector<std::uint8_t>(256, 1));

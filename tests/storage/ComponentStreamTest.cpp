@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+
 #include "StorageTestSupport.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "commands/ReservedNames.h"
 #include "resources/Resources.h"
 #include "storage/Payload.h"
 
@@ -23,7 +27,7 @@ std::string Written(const TImageList& set) {
 // Reads the bytes into the set; returns where the stream stands afterwards.
 std::uint64_t ReadInto(TImageList& set, std::string_view bytes) {
   MemoryStream stream(ToBytes(bytes));
-  ReadComponentStream(stream, set);
+  ReadComponentStream(stream, set, kMainWindowReservedNames);
   return stream.Position();
 }
 
@@ -211,7 +215,7 @@ TEST(ComponentStreamReadTest, ReadsFromTheStreamsCurrentPosition) {
   MemoryStream stream(ToBytes("xyz" + record + "abc"));
   stream.SetPosition(3);
   TImageList set;
-  ReadComponentStream(stream, set);
+  ReadComponentStream(stream, set, kMainWindowReservedNames);
   EXPECT_EQ(stream.Position(), 3 + record.size());
   EXPECT_EQ(set.Name(), "ImageList1");
   EXPECT_EQ(set.Left(), 120);
@@ -235,7 +239,7 @@ TEST(ComponentStreamReadTest, DetailsGiveClassNameAndBitmap) {
   std::string bytes = Written(source);
   bytes.replace(5, 10, "TPictures_");  // the class name, same length
   MemoryStream stream(ToBytes(bytes));
-  ReadComponentStream(stream, set, &details);
+  ReadComponentStream(stream, set, kMainWindowReservedNames, &details);
   EXPECT_EQ(details.className, "TPictures_");
   ASSERT_TRUE(details.bitmap.has_value());
   EXPECT_TRUE(*details.bitmap == WritePayload(source));
@@ -289,6 +293,22 @@ TEST(ComponentStreamReadTest, MainWindowsNameBecomesTheFirstNumberedName) {
     EXPECT_EQ(set.Name(), name + "_1");
     EXPECT_EQ(Written(set).substr(4 + 11, 1 + name.size() + 2), S(name + "_1"));
   }
+}
+
+TEST(ComponentStreamReadTest, ReservedNamesAreTheCallersOwn) {
+  constexpr std::array<std::string_view, 1> kComponents = {"Other1"};
+  const ReservedNames reserved{kComponents, "Holder"};
+  const auto read = [&](const std::string& name) {
+    TImageList set = SampleSet(1);
+    MemoryStream stream(ToBytes(Head(name) + kEnds));
+    ReadComponentStream(stream, set, reserved);
+    return set.Name();
+  };
+  EXPECT_EQ(read("ListBox1"), "ListBox1");
+  EXPECT_EQ(read("Tavmiro"), "Tavmiro");
+  EXPECT_EQ(read("holder"), "holder_1");
+  ExpectError<EComponentError>([&] { read("other1"); },
+                               messages::Format(messages::kDuplicateComponentName, {"other1"}));
 }
 
 TEST(ComponentStreamReadTest, NameRules) {

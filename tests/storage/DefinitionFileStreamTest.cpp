@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "StorageTestSupport.h"
+#include "commands/ReservedNames.h"
 #include "iconset/ImageList.h"
 #include "iconset/SlotCatalogue.h"
 #include "storage/ComponentStream.h"
@@ -29,7 +30,7 @@ TEST(DefinitionFileStreamTest, ReadsTheRecordAndTheCaptionsToTheEnd) {
   MemoryStream stream(RecordThen("A\r\n\r\nB"));
   TImageList set;
   SlotCatalogue captions;
-  ReadDefinitionFile(stream, set, captions);
+  ReadDefinitionFile(stream, set, captions, kMainWindowReservedNames);
   EXPECT_EQ(set.ImageCount(), 2);
   EXPECT_EQ(captions.Captions(), (std::vector<std::string>{"A", "", "B"}));
   EXPECT_EQ(stream.Position(), stream.Size());
@@ -40,7 +41,7 @@ TEST(DefinitionFileStreamTest, AMegabyteOfLineEndsGivesAsManyEmptyCaptions) {
   MemoryStream stream(RecordThen(std::string(1 << 20, '\n')));
   TImageList set;
   SlotCatalogue captions;
-  ReadDefinitionFile(stream, set, captions);
+  ReadDefinitionFile(stream, set, captions, kMainWindowReservedNames);
   ASSERT_EQ(captions.Count(), 1 << 20);
   EXPECT_EQ(captions.Caption(0), "");
   EXPECT_EQ(captions.Caption((1 << 20) - 1), "");

@@ -8,6 +8,7 @@
 #include "StorageTestSupport.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "commands/ReservedNames.h"
 #include "resources/Resources.h"
 #include "storage/ComponentStream.h"
 #include "storage/IconSetFile.h"
@@ -100,25 +101,20 @@ TEST(CaptionLinesTest, OverlongLineIsCutAfterItsLastWholeCharacter) {
   }
 }
 
-TEST(DefinitionFileTest, PathIsBesideTheExecutable) {
-  const fs::path executable = fs::read_symlink("/proc/self/exe");
-  EXPECT_EQ(DefinitionFilePath(), (executable.parent_path() / "Quenlar.def").string());
-}
-
 TEST(DefinitionFileTest, OnlyARegularFileCounts) {
   TemporaryFolder folder;
   EXPECT_FALSE(DefinitionFileExists(folder / "Quenlar.def"));
   fs::create_directory(folder / "Quenlar.def");
   EXPECT_FALSE(DefinitionFileExists(folder / "Quenlar.def"));
-  WriteRawFile(folder / "other.def", "");
+  SaveRawFile(folder / "other.def", "");
   EXPECT_TRUE(DefinitionFileExists(folder / "other.def"));
 }
 
 TEST(DefinitionFileTest, BuiltInStateGivesTheStoredBytesAndReadsBackUnchanged) {
   TemporaryFolder folder;
   const BuiltIn builtIn;
-  WriteDefinitionFile(folder / "Quenlar.def", builtIn.set, builtIn.captions);
-  const std::string bytes = ReadRawFile(folder / "Quenlar.def");
+  SaveDefinitionFile(folder / "Quenlar.def", builtIn.set, builtIn.captions);
+  const std::string bytes = LoadRawFile(folder / "Quenlar.def");
   ASSERT_EQ(bytes.size(), 51475u);
   EXPECT_TRUE(bytes.substr(0, 50267) == RecordOf(builtIn.set));
   EXPECT_EQ(bytes.substr(50267, 10),
@@ -127,16 +123,16 @@ TEST(DefinitionFileTest, BuiltInStateGivesTheStoredBytesAndReadsBackUnchanged) {
 
   BuiltIn loaded;
   loaded.captions.Clear();
-  LoadDefinitionFile(folder / "Quenlar.def", loaded.set, loaded.captions);
+  LoadDefinitionFile(folder / "Quenlar.def", loaded.set, loaded.captions, kMainWindowReservedNames);
   EXPECT_EQ(loaded.captions, builtIn.captions);
   EXPECT_TRUE(RecordOf(loaded.set) == RecordOf(builtIn.set));
 }
 
 TEST(DefinitionFileTest, RecordOnlyGivesNoCaptions) {
   TemporaryFolder folder;
-  WriteIconSetFile(folder / "Quenlar.def", SampleSet(4));
+  SaveIconSetFile(folder / "Quenlar.def", SampleSet(4));
   BuiltIn state;
-  LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions);
+  LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions, kMainWindowReservedNames);
   EXPECT_EQ(state.captions.Count(), 0);
   EXPECT_EQ(state.set.ImageCount(), 4);
 }
@@ -145,9 +141,9 @@ TEST(DefinitionFileTest, CaptionsAndImagesAreIndependent) {
   TemporaryFolder folder;
   std::string text;
   for (int i = 0; i < 90; ++i) text += "caption " + std::to_string(i) + "\r\n";
-  WriteRawFile(folder / "Quenlar.def", RecordOf(SampleSet(87)) + text);
+  SaveRawFile(folder / "Quenlar.def", RecordOf(SampleSet(87)) + text);
   BuiltIn state;
-  LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions);
+  LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions, kMainWindowReservedNames);
   EXPECT_EQ(state.captions.Count(), 90);
   EXPECT_EQ(state.captions.Caption(89), "caption 89");
   EXPECT_EQ(state.set.ImageCount(), 87);
@@ -155,9 +151,9 @@ TEST(DefinitionFileTest, CaptionsAndImagesAreIndependent) {
 
 TEST(DefinitionFileTest, RecordWithoutBitmapKeepsTheImages) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "Quenlar.def", RecordOf(SampleSet(0)) + "only\r\n");
+  SaveRawFile(folder / "Quenlar.def", RecordOf(SampleSet(0)) + "only\r\n");
   BuiltIn state;
-  LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions);
+  LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions, kMainWindowReservedNames);
   EXPECT_EQ(state.set.ImageCount(), 87);
   EXPECT_EQ(state.captions.Captions(), std::vector<std::string>{"only"});
 }
@@ -183,11 +179,12 @@ TEST(DefinitionFileTest, DamagedFileChangesNothing) {
        msg::Format(msg::kEntryWrapper, {"Icons", ".", "Foo", std::string(msg::kUnknownProperty)})},
   };
   for (const Case& c : cases) {
-    WriteRawFile(folder / "Quenlar.def", c.bytes);
+    SaveRawFile(folder / "Quenlar.def", c.bytes);
     BuiltIn state;
     const BuiltIn untouched;
     try {
-      LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions);
+      LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions,
+                         kMainWindowReservedNames);
       ADD_FAILURE() << "no error for " << c.message;
     } catch (const Error& error) {
       EXPECT_EQ(error.Message(), c.message);
@@ -201,17 +198,20 @@ TEST(DefinitionFileTest, MissingFileFailsToOpen) {
   TemporaryFolder folder;
   BuiltIn state;
   ExpectError<EFOpenError>(
-      [&] { LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions); },
+      [&] {
+        LoadDefinitionFile(folder / "Quenlar.def", state.set, state.captions,
+                           kMainWindowReservedNames);
+      },
       msg::Format(msg::kFileOpenError, {folder / "Quenlar.def"}));
 }
 
 TEST(DefinitionFileTest, WritingReplacesAnExistingFile) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "Quenlar.def", std::string(100000, 'z'));
+  SaveRawFile(folder / "Quenlar.def", std::string(100000, 'z'));
   SlotCatalogue captions;
   captions.Assign({"A", "", "B"});
-  WriteDefinitionFile(folder / "Quenlar.def", SampleSet(0), captions);
-  EXPECT_EQ(ReadRawFile(folder / "Quenlar.def"), RecordOf(SampleSet(0)) + "A\r\n\r\nB\r\n");
+  SaveDefinitionFile(folder / "Quenlar.def", SampleSet(0), captions);
+  EXPECT_EQ(LoadRawFile(folder / "Quenlar.def"), RecordOf(SampleSet(0)) + "A\r\n\r\nB\r\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"Quenlar.def"});
 }
 

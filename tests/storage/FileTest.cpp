@@ -10,6 +10,7 @@
 #include "StorageTestSupport.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "commands/ReservedNames.h"
 #include "resources/Resources.h"
 #include "storage/ComponentStream.h"
 #include "storage/IconSetFile.h"
@@ -55,7 +56,7 @@ TEST(FileTest, OpenForReadingFailsWithTheFullPath) {
 
 TEST(FileTest, OpenFileIsHeldExclusively) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "a.cmp", "abc");
+  SaveRawFile(folder / "a.cmp", "abc");
   {
     FileStream held = FileStream::OpenForReading(folder / "a.cmp");
     ExpectError<EFOpenError>([&] { FileStream::OpenForReading(folder / "a.cmp"); },
@@ -71,10 +72,10 @@ TEST(FileTest, OpenFileIsHeldExclusively) {
 TEST(FileTest, ReadAheadIsGivenBackOnAFile) {
   TemporaryFolder folder;
   const std::string record = Head() + kEnds;
-  WriteRawFile(folder / "a.def", record + std::string(9000, 'x'));
+  SaveRawFile(folder / "a.def", record + std::string(9000, 'x'));
   FileStream file = FileStream::OpenForReading(folder / "a.def");
   TImageList set;
-  ReadComponentStream(file, set);
+  ReadComponentStream(file, set, kMainWindowReservedNames);
   EXPECT_EQ(file.Position(), record.size());
   EXPECT_EQ(file.ReadToEnd().size(), 9000u);
 }
@@ -91,7 +92,7 @@ TEST(FileTest, WriterCreatesANewFileWithTheUsualPermissions) {
     writer.Commit();
   }
   ::umask(mask);
-  EXPECT_EQ(ReadRawFile(folder / "new.cmp"), "hello");
+  EXPECT_EQ(LoadRawFile(folder / "new.cmp"), "hello");
   EXPECT_EQ(fs::status(folder / "new.cmp").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                 fs::perms::others_read);
@@ -100,7 +101,7 @@ TEST(FileTest, WriterCreatesANewFileWithTheUsualPermissions) {
 
 TEST(FileTest, WriterReplacesAndKeepsPermissions) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "a.cmp", "old contents");
+  SaveRawFile(folder / "a.cmp", "old contents");
   fs::permissions(folder / "a.cmp",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   {
@@ -108,7 +109,7 @@ TEST(FileTest, WriterReplacesAndKeepsPermissions) {
     writer.GetStream().WriteBuffer(ToBytes("new"));
     writer.Commit();
   }
-  EXPECT_EQ(ReadRawFile(folder / "a.cmp"), "new");
+  EXPECT_EQ(LoadRawFile(folder / "a.cmp"), "new");
   EXPECT_EQ(fs::status(folder / "a.cmp").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.cmp"});
@@ -117,7 +118,7 @@ TEST(FileTest, WriterReplacesAndKeepsPermissions) {
 TEST(FileTest, WriterWritesThroughASymbolicLink) {
   TemporaryFolder folder;
   fs::create_directory(folder / "real");
-  WriteRawFile(folder / "real/a.cmp", "old");
+  SaveRawFile(folder / "real/a.cmp", "old");
   fs::create_symlink("real/a.cmp", folder / "link.cmp");
   fs::create_symlink("real/b.cmp", folder / "dangling.cmp");
   for (const char* name : {"link.cmp", "dangling.cmp"}) {
@@ -127,19 +128,19 @@ TEST(FileTest, WriterWritesThroughASymbolicLink) {
   }
   EXPECT_TRUE(fs::is_symlink(folder / "link.cmp"));
   EXPECT_TRUE(fs::is_symlink(folder / "dangling.cmp"));
-  EXPECT_EQ(ReadRawFile(folder / "real/a.cmp"), "link.cmp");
-  EXPECT_EQ(ReadRawFile(folder / "real/b.cmp"), "dangling.cmp");
+  EXPECT_EQ(LoadRawFile(folder / "real/a.cmp"), "link.cmp");
+  EXPECT_EQ(LoadRawFile(folder / "real/b.cmp"), "dangling.cmp");
 }
 
 TEST(FileTest, WriterWithoutCommitLeavesNothingBehind) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "a.cmp", "old");
+  SaveRawFile(folder / "a.cmp", "old");
   {
     FileWriter writer(folder / "a.cmp");
     writer.GetStream().WriteBuffer(ToBytes("new and longer"));
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{writer.TemporaryName(), "a.cmp"}));
   }
-  EXPECT_EQ(ReadRawFile(folder / "a.cmp"), "old");
+  EXPECT_EQ(LoadRawFile(folder / "a.cmp"), "old");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.cmp"});
 }
 
@@ -155,19 +156,19 @@ TEST(FileTest, CreateFailsWithTheFullPath) {
 TEST(FileTest, FailedSaveLeavesThePreviousFileByteIdentical) {
   TemporaryFolder folder;
   const TImageList set = BuiltInSet();
-  WriteIconSetFile(folder / "icons.cmp", SampleSet(2));
-  const std::string before = ReadRawFile(folder / "icons.cmp");
+  SaveIconSetFile(folder / "icons.cmp", SampleSet(2));
+  const std::string before = LoadRawFile(folder / "icons.cmp");
   ASSERT_LT(before.size(), 10000u);
   {
     FileSizeLimit limit(20000);  // the 50,267-byte file cannot be written in full
-    ExpectError<EWriteError>([&] { WriteIconSetFile(folder / "icons.cmp", set); },
+    ExpectError<EWriteError>([&] { SaveIconSetFile(folder / "icons.cmp", set); },
                              std::string(msg::kWriteError));
   }
-  EXPECT_TRUE(ReadRawFile(folder / "icons.cmp") == before);
+  EXPECT_TRUE(LoadRawFile(folder / "icons.cmp") == before);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"icons.cmp"});
 
-  WriteIconSetFile(folder / "icons.cmp", set);
-  EXPECT_EQ(ReadRawFile(folder / "icons.cmp").size(), 50267u);
+  SaveIconSetFile(folder / "icons.cmp", set);
+  EXPECT_EQ(LoadRawFile(folder / "icons.cmp").size(), 50267u);
 }
 
 // ---- Icon set files
@@ -177,13 +178,13 @@ TEST(IconSetFileTest, WrittenFileReadsBackTheSameSet) {
   TImageList source = SampleSet(5);
   source.SetBkColor(0x00123456);
   source.SetTag(-7);
-  WriteIconSetFile(folder / "a.cmp", source);
+  SaveIconSetFile(folder / "a.cmp", source);
   MemoryStream expected;
   WriteComponentStream(expected, source);
-  EXPECT_TRUE(ReadRawFile(folder / "a.cmp") == ToText(expected.Bytes()));
+  EXPECT_TRUE(LoadRawFile(folder / "a.cmp") == ToText(expected.Bytes()));
 
   TImageList read;
-  ReadIconSetFile(folder / "a.cmp", read);
+  LoadIconSetFile(folder / "a.cmp", read, kMainWindowReservedNames);
   MemoryStream again;
   WriteComponentStream(again, read);
   EXPECT_TRUE(again.Bytes() == expected.Bytes());
@@ -192,8 +193,9 @@ TEST(IconSetFileTest, WrittenFileReadsBackTheSameSet) {
 TEST(IconSetFileTest, MissingFileLeavesTheSetUntouched) {
   TemporaryFolder folder;
   TImageList set = SampleSet(3);
-  ExpectError<EFOpenError>([&] { ReadIconSetFile(folder / "none.cmp", set); },
-                           OpenError(folder / "none.cmp"));
+  ExpectError<EFOpenError>(
+      [&] { LoadIconSetFile(folder / "none.cmp", set, kMainWindowReservedNames); },
+      OpenError(folder / "none.cmp"));
   EXPECT_EQ(set.ImageCount(), 3);
 }
 

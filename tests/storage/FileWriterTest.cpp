@@ -64,10 +64,10 @@ TEST_P(LinkedPathTest, SaveWritesTheFileThatOpenReaches) {
   fs::create_directories(folder / "real/deep");
   fs::create_directories(folder / "real/shared");
   fs::create_directories(folder / "shared");
-  WriteRawFile(folder / "icons.cmp", "decoy");
-  WriteRawFile(folder / "shared/set.cmp", "decoy");
-  WriteRawFile(folder / "real/icons.cmp", "old");
-  WriteRawFile(folder / "real/shared/set.cmp", "old");
+  SaveRawFile(folder / "icons.cmp", "decoy");
+  SaveRawFile(folder / "shared/set.cmp", "decoy");
+  SaveRawFile(folder / "real/icons.cmp", "old");
+  SaveRawFile(folder / "real/shared/set.cmp", "old");
   fs::create_symlink("real/deep", folder / "link");
   fs::create_symlink("../shared/set.cmp", folder / "real/deep/set.cmp");
   fs::create_symlink("../shared/fresh.cmp", folder / "real/deep/fresh.cmp");
@@ -76,9 +76,9 @@ TEST_P(LinkedPathTest, SaveWritesTheFileThatOpenReaches) {
 
   Save(folder / row.path, "new");
 
-  EXPECT_EQ(ReadRawFile(folder / row.written), "new");
-  EXPECT_EQ(ReadRawFile(folder / row.path), "new");  // as the kernel reads it
-  EXPECT_NE(ReadRawFile(folder / row.untouched), "new");
+  EXPECT_EQ(LoadRawFile(folder / row.written), "new");
+  EXPECT_EQ(LoadRawFile(folder / row.path), "new");  // as the kernel reads it
+  EXPECT_NE(LoadRawFile(folder / row.untouched), "new");
   EXPECT_TRUE(fs::is_symlink(folder / "link"));
   EXPECT_TRUE(fs::is_symlink(folder / "real/deep/set.cmp"));
 }
@@ -155,7 +155,7 @@ TEST(FileWriterTest, FolderWithoutSearchPermissionIsOurError) {
   TemporaryFolder folder;
   fs::permissions(folder.Path(), fs::perms::all);
   fs::create_directory(folder / "locked");
-  WriteRawFile(folder / "locked/a.cmp", "old");
+  SaveRawFile(folder / "locked/a.cmp", "old");
   fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_write |
                                          fs::perms::group_read | fs::perms::others_read);
   const std::string path = folder / "locked/a.cmp";
@@ -183,7 +183,7 @@ TEST(FileWriterTest, NamesOfEveryLengthTheFolderTakesCanBeSaved) {
   const std::string name(255, 'n');
   Save(folder / name, "first");
   Save(folder / name, "second");
-  EXPECT_EQ(ReadRawFile(folder / name), "second");
+  EXPECT_EQ(LoadRawFile(folder / name), "second");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
 }
 
@@ -191,7 +191,7 @@ TEST(FileWriterTest, NamesOfEveryLengthTheFolderTakesCanBeSaved) {
 
 TEST(FileWriterTest, SecondHardLinkSeesTheNewBytes) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "a.cmp", "old");
+  SaveRawFile(folder / "a.cmp", "old");
   fs::create_hard_link(folder / "a.cmp", folder / "b.cmp");
   {
     FileWriter writer(folder / "a.cmp");
@@ -199,8 +199,8 @@ TEST(FileWriterTest, SecondHardLinkSeesTheNewBytes) {
     writer.GetStream().WriteBuffer(ToBytes("new and longer"));
     writer.Commit();
   }
-  EXPECT_EQ(ReadRawFile(folder / "a.cmp"), "new and longer");
-  EXPECT_EQ(ReadRawFile(folder / "b.cmp"), "new and longer");
+  EXPECT_EQ(LoadRawFile(folder / "a.cmp"), "new and longer");
+  EXPECT_EQ(LoadRawFile(folder / "b.cmp"), "new and longer");
   EXPECT_EQ(fs::hard_link_count(folder / "a.cmp"), 2u);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.cmp", "b.cmp"}));
 }
@@ -209,23 +209,23 @@ TEST(FileWriterTest, FailedInPlaceWriteRestoresTheOldBytes) {
   TemporaryFolder folder;
   TImageList set = SampleSet(0);
   ReadPayload(set, resources::DefaultIconsPayload());
-  WriteIconSetFile(folder / "icons.cmp", SampleSet(2));
+  SaveIconSetFile(folder / "icons.cmp", SampleSet(2));
   fs::create_hard_link(folder / "icons.cmp", folder / "other.cmp");
-  const std::string before = ReadRawFile(folder / "icons.cmp");
+  const std::string before = LoadRawFile(folder / "icons.cmp");
   ASSERT_LT(before.size(), 10000u);
   {
     FileSizeLimit limit(20000);  // the 50,267-byte file cannot be written in full
-    ExpectError<EWriteError>([&] { WriteIconSetFile(folder / "icons.cmp", set); },
+    ExpectError<EWriteError>([&] { SaveIconSetFile(folder / "icons.cmp", set); },
                              std::string(msg::kWriteError));
   }
-  EXPECT_TRUE(ReadRawFile(folder / "icons.cmp") == before);
-  EXPECT_TRUE(ReadRawFile(folder / "other.cmp") == before);
+  EXPECT_TRUE(LoadRawFile(folder / "icons.cmp") == before);
+  EXPECT_TRUE(LoadRawFile(folder / "other.cmp") == before);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"icons.cmp", "other.cmp"}));
 }
 
 TEST(FileWriterTest, ReplacementKeepsExtendedAttributes) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "a.cmp", "old");
+  SaveRawFile(folder / "a.cmp", "old");
   const std::string path = folder / "a.cmp";
   if (::setxattr(path.c_str(), "user.origin", "drawn", 5, 0) != 0) {
     GTEST_SKIP() << "this file system keeps no user attributes";
@@ -239,14 +239,14 @@ TEST(FileWriterTest, ReplacementKeepsExtendedAttributes) {
   char value[16] = {};
   ASSERT_EQ(::getxattr(path.c_str(), "user.origin", value, sizeof value), 5);
   EXPECT_EQ(std::string(value), "drawn");
-  EXPECT_EQ(ReadRawFile(path), "new");
+  EXPECT_EQ(LoadRawFile(path), "new");
 }
 
 TEST(FileWriterTest, FolderWeMayNotWriteOverAFileWeMay) {
   TemporaryFolder folder;
   fs::permissions(folder.Path(), fs::perms::all);
   fs::create_directory(folder / "shared");
-  WriteRawFile(folder / "shared/a.cmp", "old contents");
+  SaveRawFile(folder / "shared/a.cmp", "old contents");
   fs::permissions(folder / "shared/a.cmp", fs::perms::all & ~fs::perms::owner_exec &
                                                ~fs::perms::group_exec & ~fs::perms::others_exec);
   fs::permissions(folder / "shared", fs::perms::owner_all | fs::perms::group_read |
@@ -267,7 +267,7 @@ TEST(FileWriterTest, FolderWeMayNotWriteOverAFileWeMay) {
     return "";
   });
   EXPECT_EQ(problem, "");
-  EXPECT_EQ(ReadRawFile(folder / "shared/a.cmp"), "new");
+  EXPECT_EQ(LoadRawFile(folder / "shared/a.cmp"), "new");
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder / "shared")) {
     names.push_back(entry.path().filename().string());
@@ -280,11 +280,11 @@ TEST(FileWriterTest, SavesKeepTheOwner) {
   constexpr uid_t kNobody = 65534;
   TemporaryFolder folder;
   fs::permissions(folder.Path(), fs::perms::all);
-  WriteRawFile(folder / "root.cmp", "old");
+  SaveRawFile(folder / "root.cmp", "old");
   fs::permissions(folder / "root.cmp", fs::perms::owner_read | fs::perms::owner_write |
                                            fs::perms::group_read | fs::perms::group_write |
                                            fs::perms::others_read | fs::perms::others_write);
-  WriteRawFile(folder / "nobody.cmp", "old");
+  SaveRawFile(folder / "nobody.cmp", "old");
   ASSERT_EQ(::chown((folder / "nobody.cmp").c_str(), kNobody, kNobody), 0);
 
   // Another user may write our file, but cannot give a new one our name: written in place.
@@ -306,11 +306,11 @@ TEST(FileWriterTest, SavesKeepTheOwner) {
   struct stat info {};
   ASSERT_EQ(::stat((folder / "root.cmp").c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, 0u);
-  EXPECT_EQ(ReadRawFile(folder / "root.cmp"), "by nobody");
+  EXPECT_EQ(LoadRawFile(folder / "root.cmp"), "by nobody");
   ASSERT_EQ(::stat((folder / "nobody.cmp").c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, kNobody);
   EXPECT_EQ(info.st_gid, kNobody);
-  EXPECT_EQ(ReadRawFile(folder / "nobody.cmp"), "by root");
+  EXPECT_EQ(LoadRawFile(folder / "nobody.cmp"), "by root");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ std::string TwoPixelBitmap() {
 
 TEST(PictureFileTest, LoadsABitmapFile) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "a.bmp", TwoPixelBitmap());
+  SaveRawFile(folder / "a.bmp", TwoPixelBitmap());
   const Picture picture = LoadPictureFile(folder / "a.bmp");
   ASSERT_EQ(picture.Width(), 2);
   ASSERT_EQ(picture.Height(), 1);
@@ -43,7 +43,7 @@ TEST(PictureFileTest, MissingFileOrFolderFailsWithTheFullPath) {
 
 TEST(PictureFileTest, OthersMayReadButNotWriteWhileThePictureLives) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "a.bmp", TwoPixelBitmap());
+  SaveRawFile(folder / "a.bmp", TwoPixelBitmap());
   {
     const Picture picture = LoadPictureFile(folder / "a.bmp");
     const Picture second = LoadPictureFile(folder / "a.bmp");  // shared reading is fine
@@ -55,17 +55,17 @@ TEST(PictureFileTest, OthersMayReadButNotWriteWhileThePictureLives) {
 
 TEST(PictureFileTest, ExclusivelyHeldFileCannotBeLoaded) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "a.bmp", TwoPixelBitmap());
+  SaveRawFile(folder / "a.bmp", TwoPixelBitmap());
   const FileStream held = FileStream::OpenForReading(folder / "a.bmp");
   EXPECT_THROW(LoadPictureFile(folder / "a.bmp"), EFOpenError);
 }
 
 TEST(PictureFileTest, ReaderErrorsPassThrough) {
   TemporaryFolder folder;
-  WriteRawFile(folder / "a.bmp", "MB" + std::string(60, '\0'));
+  SaveRawFile(folder / "a.bmp", "MB" + std::string(60, '\0'));
   ExpectError<EInvalidGraphic>([&] { LoadPictureFile(folder / "a.bmp"); },
                                std::string(msg::kInvalidBitmap));
-  WriteRawFile(folder / "empty.bmp", "");
+  SaveRawFile(folder / "empty.bmp", "");
   EXPECT_TRUE(LoadPictureFile(folder / "empty.bmp").Empty());
 }
 

@@ -163,14 +163,14 @@ class FileSizeLimit {
   sighandler_t previousHandler_;
 };
 
-inline void WriteRawFile(const std::string& path, std::string_view bytes) {
+inline void SaveRawFile(const std::string& path, std::string_view bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
 }
 
-inline std::string ReadRawFile(const std::string& path) {
+inline std::string LoadRawFile(const std::string& path) {
   std::string bytes;
   if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
     char buffer[4096];

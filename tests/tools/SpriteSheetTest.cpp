@@ -62,7 +62,7 @@ class SpriteSheetTest : public testing::Test {
 
   // The sheet the export makes of the set, as a picture.
   QImage ExportedSheet(const TImageList& set, int columns = 16) {
-    WriteIconSetFile(Path("exported.cmp"), set);
+    SaveIconSetFile(Path("exported.cmp"), set);
     ExportSheet(Path("exported.cmp"), Path("exported.png"), columns);
     QImage sheet;
     EXPECT_TRUE(sheet.load(QString::fromStdString(Path("exported.png")), "PNG"));
@@ -75,13 +75,13 @@ class SpriteSheetTest : public testing::Test {
 TEST_F(SpriteSheetTest, SheetOf32x32ImagesComesBackWhole) {
   const QImage sheet = ExportedSheet(Patterned(5, 32), 2);
   // Colours as the file holds them (its channels have 5 bits).
-  const TImageList set = ReadSetFile(Path("exported.cmp"));
+  const TImageList set = LoadSetFile(Path("exported.cmp"));
   EXPECT_EQ(sheet.text("Tavmiro-CellSize"), "32x32");
   EXPECT_EQ(sheet.text("Tavmiro-Columns"), "2");
   EXPECT_EQ(sheet.size(), QSize(64, 96));
 
   ImportSheet(Path("exported.png"), Path("back.cmp"), std::nullopt, std::nullopt, std::nullopt);
-  const TImageList back = ReadSetFile(Path("back.cmp"));
+  const TImageList back = LoadSetFile(Path("back.cmp"));
   ASSERT_EQ(back.Width(), 32);
   ASSERT_EQ(back.Height(), 32);
   ASSERT_EQ(back.ImageCount(), 5);
@@ -92,7 +92,7 @@ TEST_F(SpriteSheetTest, SetSmallerThanOneRowRecordsTheColumnsItUses) {
   const QImage sheet = ExportedSheet(Patterned(3, 16), 16);
   EXPECT_EQ(sheet.text("Tavmiro-Columns"), "3");
   ImportSheet(Path("exported.png"), Path("back.cmp"), std::nullopt, std::nullopt, std::nullopt);
-  EXPECT_EQ(ReadSetFile(Path("back.cmp")).ImageCount(), 3);
+  EXPECT_EQ(LoadSetFile(Path("back.cmp")).ImageCount(), 3);
 }
 
 struct RefusedSheet {
@@ -171,7 +171,7 @@ TEST_F(SpriteSheetTest, UnchangedSheetOntoItsSetGivesTheSameBytes) {
   set.SetBkColor(0x00123456);
   set.SetLeft(300);
   set.SetKeptPayloadHeader(PayloadHeaderState{40, 8, 0x10FF});
-  WriteIconSetFile(Path("base.cmp"), set);
+  SaveIconSetFile(Path("base.cmp"), set);
   ExportSheet(Path("base.cmp"), Path("sheet.png"), 4);
   ImportSheet(Path("sheet.png"), Path("out.cmp"), std::nullopt, std::nullopt, Path("base.cmp"));
   EXPECT_TRUE(Bytes(Path("out.cmp")) == Bytes(Path("base.cmp")));
@@ -180,15 +180,15 @@ TEST_F(SpriteSheetTest, UnchangedSheetOntoItsSetGivesTheSameBytes) {
 TEST_F(SpriteSheetTest, OntoReplacesTheSheetsCellsAndKeepsOrAppendsTheRest) {
   TImageList written = Patterned(6, 16);
   written.SetKeptPayloadHeader(PayloadHeaderState{40, 4, 0x10FF});
-  WriteIconSetFile(Path("base.cmp"), written);
+  SaveIconSetFile(Path("base.cmp"), written);
   // Colours as the files hold them (their channels have 5 bits).
-  const TImageList base = ReadSetFile(Path("base.cmp"));
+  const TImageList base = LoadSetFile(Path("base.cmp"));
   for (const int cells : {3, 9}) {
     ExportedSheet(Patterned(cells, 16, 10));
-    const TImageList sheetSet = ReadSetFile(Path("exported.cmp"));
+    const TImageList sheetSet = LoadSetFile(Path("exported.cmp"));
     ImportSheet(Path("exported.png"), Path("out.cmp"), std::nullopt, std::nullopt,
                 Path("base.cmp"));
-    const TImageList out = ReadSetFile(Path("out.cmp"));
+    const TImageList out = LoadSetFile(Path("out.cmp"));
     ASSERT_EQ(out.ImageCount(), std::max(cells, 6)) << cells;
     for (int i = 0; i < out.ImageCount(); ++i) {
       EXPECT_EQ(out.ImageAt(i), i < cells ? sheetSet.ImageAt(i) : base.ImageAt(i))
@@ -200,7 +200,7 @@ TEST_F(SpriteSheetTest, OntoReplacesTheSheetsCellsAndKeepsOrAppendsTheRest) {
 }
 
 TEST_F(SpriteSheetTest, OntoASetOfAnotherImageSizeIsRefused) {
-  WriteIconSetFile(Path("base.cmp"), Patterned(2, 32));
+  SaveIconSetFile(Path("base.cmp"), Patterned(2, 32));
   ExportedSheet(Patterned(2, 16));
   try {
     ImportSheet(Path("exported.png"), Path("out.cmp"), std::nullopt, std::nullopt,

@@ -29,7 +29,7 @@ class ToolTest : public ::testing::Test {
   ~ToolTest() override { fs::remove_all(folder_); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
-  static void WriteFile(const std::string& path, const std::string& bytes) {
+  static void SaveFile(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -87,7 +87,7 @@ int TransparentCount(const Image& image) {
 }
 
 TEST_F(ToolTest, ReplaceImportsLikeTheEditorInEveryMode) {
-  WriteFile(Path("pic.bmp"), Bitmap16(FramedPixel));
+  SaveFile(Path("pic.bmp"), Bitmap16(FramedPixel));
   struct Case {
     std::string mode;
     int transparent;
@@ -96,11 +96,11 @@ TEST_F(ToolTest, ReplaceImportsLikeTheEditorInEveryMode) {
                         {"bottom-right", 61}, {"none", 0},      {"16,3", 0},
                         {"3,-1", 0},          {"3,4", 195},     {" 0, 0", 61}};
   for (const Case& c : cases) {
-    WriteIconSetFile(Path("set.cmp"), Filled(3));
+    SaveIconSetFile(Path("set.cmp"), Filled(3));
     const auto choice = ParseTransparencyChoice(c.mode);
     ASSERT_TRUE(choice) << c.mode;
     ReplaceSlot(Path("set.cmp"), 1, Path("pic.bmp"), *choice, "");
-    const TImageList set = ReadSetFile(Path("set.cmp"));
+    const TImageList set = LoadSetFile(Path("set.cmp"));
     ASSERT_EQ(set.ImageCount(), 3);
     EXPECT_EQ(TransparentCount(set.ImageAt(1)), c.transparent) << c.mode;
     // Transparent pixels are stored black.
@@ -113,11 +113,11 @@ TEST_F(ToolTest, ReplaceImportsLikeTheEditorInEveryMode) {
 }
 
 TEST_F(ToolTest, ReplaceWritesElsewhereWithOutputAndFailsAsTheEditorDoes) {
-  WriteFile(Path("pic.bmp"), Bitmap16(FramedPixel));
-  WriteIconSetFile(Path("set.cmp"), Filled(2));
+  SaveFile(Path("pic.bmp"), Bitmap16(FramedPixel));
+  SaveIconSetFile(Path("set.cmp"), Filled(2));
   ReplaceSlot(Path("set.cmp"), 0, Path("pic.bmp"), {}, Path("out.cmp"));
-  EXPECT_EQ(ReadSetFile(Path("set.cmp")).ImageAt(0), Filled(2).ImageAt(0));
-  EXPECT_EQ(TransparentCount(ReadSetFile(Path("out.cmp")).ImageAt(0)), 61);
+  EXPECT_EQ(LoadSetFile(Path("set.cmp")).ImageAt(0), Filled(2).ImageAt(0));
+  EXPECT_EQ(TransparentCount(LoadSetFile(Path("out.cmp")).ImageAt(0)), 61);
 
   try {
     ReplaceSlot(Path("set.cmp"), 2, Path("pic.bmp"), {}, "");
@@ -134,13 +134,13 @@ TEST_F(ToolTest, ReplaceWritesElsewhereWithOutputAndFailsAsTheEditorDoes) {
 }
 
 TEST_F(ToolTest, RoundtripMergesAShortFileOverTheBuiltInSet) {
-  WriteIconSetFile(Path("short.cmp"), Filled(80));
+  SaveIconSetFile(Path("short.cmp"), Filled(80));
   Roundtrip(Path("short.cmp"), Path("out.cmp"));
-  const TImageList out = ReadSetFile(Path("out.cmp"));
+  const TImageList out = LoadSetFile(Path("out.cmp"));
   EditorState builtIn;
   LoadStoredLayout(builtIn);
   ASSERT_EQ(out.ImageCount(), 87);
-  EXPECT_EQ(out.ImageAt(79), ReadSetFile(Path("short.cmp")).ImageAt(79));
+  EXPECT_EQ(out.ImageAt(79), LoadSetFile(Path("short.cmp")).ImageAt(79));
   EXPECT_EQ(out.ImageAt(80), builtIn.ImageList1.ImageAt(80));
   EXPECT_EQ(out.ImageAt(86), builtIn.ImageList1.ImageAt(86));
 }
@@ -149,7 +149,7 @@ TEST_F(ToolTest, RoundtripRefusesAMergePastTheBudgetAndWritesNothing) {
   // No images, only an image size the 87 built-in icons would be merged at: 5.8 GB.
   TImageList sizeOnly = Filled(0);
   sizeOnly.SetSize(4096, 4096);
-  WriteIconSetFile(Path("size-only.cmp"), sizeOnly);
+  SaveIconSetFile(Path("size-only.cmp"), sizeOnly);
   try {
     Roundtrip(Path("size-only.cmp"), Path("out.cmp"));
     ADD_FAILURE() << "no error";
@@ -163,7 +163,7 @@ TEST_F(ToolTest, InfoReportsTheRecordAndCaptionsAsJson) {
   TImageList set = Filled(5);
   set.SetBkColor(0x00123456);
   set.SetLeft(200);
-  WriteIconSetFile(Path("a.cmp"), set);
+  SaveIconSetFile(Path("a.cmp"), set);
   std::FILE* file = std::fopen(Path("a.cmp").c_str(), "ab");
   std::fputs("First \"one\"\r\nSecond\r\n", file);
   std::fclose(file);
@@ -184,7 +184,7 @@ TEST_F(ToolTest, InfoReportsTheRecordAndCaptionsAsJson) {
 }
 
 TEST_F(ToolTest, InfoOfASetWithoutImages) {
-  WriteIconSetFile(Path("empty.cmp"), Filled(0));
+  SaveIconSetFile(Path("empty.cmp"), Filled(0));
   const std::string json = FormatReport(InspectFile(Path("empty.cmp")), true);
   EXPECT_NE(json.find("\"payloadLayout\": \"none\",\n  \"payloadBytes\": null,"), std::string::npos)
       << json;
@@ -192,7 +192,7 @@ TEST_F(ToolTest, InfoOfASetWithoutImages) {
 }
 
 TEST_F(ToolTest, InfoTextShowsControlCharactersEscaped) {
-  WriteIconSetFile(Path("a.def"), Filled(1));
+  SaveIconSetFile(Path("a.def"), Filled(1));
   std::FILE* file = std::fopen(Path("a.def").c_str(), "ab");
   std::fputs("A\x1B[31mB\x7F\tC\r\n", file);
   std::fclose(file);
