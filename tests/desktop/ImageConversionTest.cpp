@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/graphics/BmpBuilder.h"
+
 #include <QImage>
 #include <vector>
 
@@ -12,33 +14,20 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// File header and 40-byte info header as the writer lays them out.
-Bytes Headers(std::uint32_t fileSize, std::uint32_t pixelOffset, std::uint32_t width,
-              std::uint32_t height, std::uint16_t bits, std::uint32_t imageSize,
+// File header and 40-byte info header as the writer lays them out (no resolution).
+Bytes Headers(std::uint32_t fileSize, std::uint32_t pixelOffset, std::int32_t width,
+              std::int32_t height, std::uint16_t bits, std::uint32_t imageSize,
               std::uint32_t colours) {
-  Bytes bytes = {'B', 'M'};
-  auto put32 = [&](std::uint32_t v) {
-    for (int s = 0; s < 32; s += 8) bytes.push_back(static_cast<std::uint8_t>(v >> s));
-  };
-  auto put16 = [&](std::uint16_t v) {
-    bytes.push_back(static_cast<std::uint8_t>(v));
-    bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  put32(fileSize);
-  put32(0);
-  put32(pixelOffset);
-  put32(40);
-  put32(width);
-  put32(height);
-  put16(1);
-  put16(bits);
-  put32(0);
-  put32(imageSize);
-  put32(0);
-  put32(0);
-  put32(colours);
-  put32(0);
-  return bytes;
+  bmptest::BmpFile file;
+  file.width = width;
+  file.height = height;
+  file.bitsPerPixel = bits;
+  file.imageSize = imageSize;
+  file.coloursUsed = colours;
+  file.fileSize = fileSize;
+  file.pixelOffset = pixelOffset;
+  file.pixelsPerMetre = 0;
+  return bmptest::Build(file);
 }
 
 TEST(BitmapFileBytes, TrueColourImagesBecome32BitRowsBottomUp) {

@@ -48,6 +48,10 @@ struct BmpFile {
   // Written after a 40-byte header, or at bytes 40-51 of a larger one.
   std::optional<std::array<std::uint32_t, 3>> masks;
   std::vector<std::uint8_t> pixels;
+  // Fields the reader does not use, for tests of writers that fill them in.
+  std::uint32_t fileSize = 0;
+  std::uint32_t pixelOffset = 0;
+  std::uint32_t pixelsPerMetre = 2835;
 };
 
 // The low 16 bits of the value.
@@ -60,9 +64,9 @@ inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 inline std::vector<std::uint8_t> Build(const BmpFile& file) {
   std::vector<std::uint8_t> out = {'B', 'M'};
-  Put32(out, 0);  // file size: not used by the reader
+  Put32(out, file.fileSize);  // not used by the reader
   Put32(out, 0);
-  Put32(out, 0);  // pixel offset: not used by the reader
+  Put32(out, file.pixelOffset);  // not used by the reader
   const std::uint32_t headerSize = file.headerSize.value_or(HeaderSize(file.header));
   const std::size_t headerStart = out.size();
   Put32(out, headerSize);
@@ -78,8 +82,8 @@ inline std::vector<std::uint8_t> Build(const BmpFile& file) {
     Put16(out, file.bitsPerPixel);
     Put32(out, file.compression);
     Put32(out, file.imageSize);
-    Put32(out, 2835);
-    Put32(out, 2835);
+    Put32(out, file.pixelsPerMetre);
+    Put32(out, file.pixelsPerMetre);
     Put32(out, file.coloursUsed);
     Put32(out, 0);
     if (headerSize >= 52 && file.masks) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/graphics/BmpBuilder.h"
+
 #include "StorageTestSupport.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
@@ -15,10 +17,13 @@ namespace msg = tavmiro::messages;
 
 // A 2 x 1 bitmap file of 24 bits per pixel: red, then blue.
 std::string TwoPixelBitmap() {
-  return "BM" + Raw({62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}) +       // file header
-         Raw({40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0}) +  // size, 2 x 1, 24 bits
-         Raw({0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) +  // no compression
-         Raw({0, 0, 0, 0}) + Raw({0, 0, 0xFF, 0xFF, 0, 0, 0, 0});             // pixels, padded
+  bmptest::BmpFile file;
+  file.width = 2;
+  file.height = 1;
+  file.pixels =
+      bmptest::PackRows(2, 1, 24, [](int x, int) { return x == 0 ? 0xFF0000u : 0x0000FFu; });
+  const std::vector<std::uint8_t> bytes = bmptest::Build(file);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 TEST(PictureFileTest, LoadsABitmapFile) {

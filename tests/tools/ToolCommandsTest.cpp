@@ -1,7 +1,9 @@
 #include "tools/ToolCommands.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include "tests/graphics/BmpBuilder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -38,21 +40,15 @@ class ToolTest : public ::testing::Test {
 
   // A 16 x 16 bitmap file of 24 bits per pixel; pixel (x, y) from the function, y from the top.
   static std::string Bitmap16(const std::function<Colour(int, int)>& pixel) {
-    const auto u32 = [](std::uint32_t v) {
-      return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
-                         static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
-    };
-    std::string bytes = "BM" + u32(54 + 768) + u32(0) + u32(54);
-    bytes += u32(40) + u32(16) + u32(16) + std::string("\x01\x00\x18\x00", 4) + u32(0) + u32(768) +
-             u32(0) + u32(0) + u32(0) + u32(0);
-    for (int y = 15; y >= 0; --y) {
-      for (int x = 0; x < 16; ++x) {
-        const Colour c = pixel(x, y);
-        bytes +=
-            {static_cast<char>(Blue(c)), static_cast<char>(Green(c)), static_cast<char>(Red(c))};
-      }
-    }
-    return bytes;
+    bmptest::BmpFile file;
+    file.width = 16;
+    file.height = 16;
+    file.pixels = bmptest::PackRows(16, 16, 24, [&](int x, int y) {
+      const Colour c = pixel(x, y);
+      return (std::uint32_t{Red(c)} << 16) | (std::uint32_t{Green(c)} << 8) | Blue(c);
+    });
+    const std::vector<std::uint8_t> bytes = bmptest::Build(file);
+    return std::string(bytes.begin(), bytes.end());
   }
 
   // A set of `count` images, image i filled with Rgb(8i, 0, 0) and opaque.
