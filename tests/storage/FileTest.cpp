@@ -23,13 +23,6 @@ using namespace tavmiro::test;
 namespace msg = tavmiro::messages;
 namespace fs = std::filesystem;
 
-std::string OpenError(const std::string& path) {
-  return msg::Format(msg::kFileOpenError, {path});
-}
-std::string CreateError(const std::string& path) {
-  return msg::Format(msg::kFileCreateError, {path});
-}
-
 TImageList BuiltInSet() {
   TImageList set = SampleSet(0);
   ReadPayload(set, resources::DefaultIconsPayload());

@@ -28,13 +28,6 @@ using namespace tavmiro::test;
 namespace msg = tavmiro::messages;
 namespace fs = std::filesystem;
 
-std::string OpenError(const std::string& path) {
-  return msg::Format(msg::kFileOpenError, {path});
-}
-std::string CreateError(const std::string& path) {
-  return msg::Format(msg::kFileCreateError, {path});
-}
-
 void Save(const std::string& path, std::string_view bytes) {
   FileWriter writer(path);
   writer.GetStream().WriteBuffer(ToBytes(bytes));

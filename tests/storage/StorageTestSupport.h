@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Messages.h"
 #include "iconset/ImageList.h"
 
 namespace tavmiro::test {
@@ -72,6 +73,14 @@ inline TImageList SampleSet(int count) {
     set.AddImage(image);
   }
   return set;
+}
+
+// The file layer's messages for a path.
+inline std::string OpenError(const std::string& path) {
+  return messages::Format(messages::kFileOpenError, {path});
+}
+inline std::string CreateError(const std::string& path) {
+  return messages::Format(messages::kFileCreateError, {path});
 }
 
 template <typename Exception>
