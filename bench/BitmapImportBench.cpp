@@ -26,6 +26,7 @@
 #include "graphics/ByteSource.h"
 #include "graphics/Picture.h"
 #include "storage/PictureFile.h"
+#include "tests/graphics/BmpBuilder.h"
 
 namespace tavmiro {
 namespace {
@@ -35,31 +36,23 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::int32_t kHuge = 0x7FFFFFFF;
 constexpr std::uint64_t kTwoGigabytes = std::uint64_t{1} << 31;
 
-// File header and 40-byte info header, the masks of bit fields, then the palette.
+// File header and 40-byte info header, the masks of bit fields, then the palette (0x00RRGGBB).
 Bytes Headers(std::int32_t width, std::int32_t height, int depth, std::uint32_t compression,
               std::uint32_t imageSize, const std::vector<std::uint32_t>& palette) {
-  Bytes out;
-  out.reserve(64 + 4 * palette.size());
-  out.insert(out.end(), {'B', 'M'});
-  AppendLittle32(out, 0);
-  AppendLittle32(out, 0);
-  AppendLittle32(out, 0);  // pixel offset: not used
-  AppendLittle32(out, 40);
-  AppendLittle32(out, static_cast<std::uint32_t>(width));
-  AppendLittle32(out, static_cast<std::uint32_t>(height));
-  AppendLittle16(out, 1);
-  AppendLittle16(out, static_cast<std::uint16_t>(depth));
-  AppendLittle32(out, compression);
-  AppendLittle32(out, imageSize);
-  AppendLittle32(out, 2835);
-  AppendLittle32(out, 2835);
-  AppendLittle32(out, static_cast<std::uint32_t>(palette.size()));
-  AppendLittle32(out, 0);
-  if (compression == 3) {
-    for (std::uint32_t mask : {0xF800u, 0x07E0u, 0x001Fu}) AppendLittle32(out, mask);
+  bmptest::BmpFile file;
+  file.width = width;
+  file.height = height;
+  file.bitsPerPixel = static_cast<std::uint16_t>(depth);
+  file.compression = compression;
+  file.imageSize = imageSize;
+  file.coloursUsed = static_cast<std::uint32_t>(palette.size());
+  if (compression == 3) file.masks = {{0xF800u, 0x07E0u, 0x001Fu}};
+  for (std::uint32_t entry : palette) {
+    file.palette.push_back(Rgb(static_cast<std::uint8_t>(entry >> 16),
+                               static_cast<std::uint8_t>(entry >> 8),
+                               static_cast<std::uint8_t>(entry)));
   }
-  for (std::uint32_t entry : palette) AppendLittle32(out, entry);
-  return out;
+  return bmptest::Build(file);
 }
 
 // Index 0 is not black and index 1 takes bits from it: zero pixels alone never settle the AND of
