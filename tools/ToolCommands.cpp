@@ -65,15 +65,20 @@ std::string ColourText(Colour colour) {
   return text;
 }
 
+// A C1 control (U+0080 ... U+009F, in UTF-8 C2 80 ... C2 9F) starts at byte i.
+bool IsC1ControlAt(std::string_view text, std::size_t i) {
+  return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+         static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+         static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+}
+
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
-    // C1 controls (U+0080 ... U+009F, C2 80 ... C2 9F) are escaped like C0 and DEL.
-    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
-                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    // C1 controls are escaped like C0 and DEL.
+    const bool c1 = IsC1ControlAt(text, i);
     char escaped[8];
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -98,9 +103,7 @@ std::string TerminalText(std::string_view utf8) {
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
-    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
-                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+    const bool c1 = IsC1ControlAt(utf8, i);
     char escaped[8];
     if (byte < 0x20 || byte == 0x7F) {
       std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);

@@ -146,22 +146,32 @@ TEST(FileTest, CreateFailsWithTheFullPath) {
   }
 }
 
+// Replaced by rename, and rewritten in place (a second hard link): a failed save leaves every
+// name of the file with its previous bytes.
 TEST(FileTest, FailedSaveLeavesThePreviousFileByteIdentical) {
-  TemporaryFolder folder;
-  const TImageList set = BuiltInSet();
-  SaveIconSetFile(folder / "icons.cmp", SampleSet(2));
-  const std::string before = LoadRawFile(folder / "icons.cmp");
-  ASSERT_LT(before.size(), 10000u);
-  {
-    FileSizeLimit limit(20000);  // the 50,267-byte file cannot be written in full
-    ExpectError<EWriteError>([&] { SaveIconSetFile(folder / "icons.cmp", set); },
-                             std::string(msg::kWriteError));
-  }
-  EXPECT_TRUE(LoadRawFile(folder / "icons.cmp") == before);
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"icons.cmp"});
+  for (const bool secondLink : {false, true}) {
+    SCOPED_TRACE(secondLink ? "rewritten in place" : "replaced");
+    TemporaryFolder folder;
+    const TImageList set = BuiltInSet();
+    SaveIconSetFile(folder / "icons.cmp", SampleSet(2));
+    std::vector<std::string> names{"icons.cmp"};
+    if (secondLink) {
+      fs::create_hard_link(folder / "icons.cmp", folder / "other.cmp");
+      names.push_back("other.cmp");
+    }
+    const std::string before = LoadRawFile(folder / "icons.cmp");
+    ASSERT_LT(before.size(), 10000u);
+    {
+      FileSizeLimit limit(20000);  // the 50,267-byte file cannot be written in full
+      ExpectError<EWriteError>([&] { SaveIconSetFile(folder / "icons.cmp", set); },
+                               std::string(msg::kWriteError));
+    }
+    for (const std::string& name : names) EXPECT_TRUE(LoadRawFile(folder / name) == before) << name;
+    EXPECT_EQ(folder.Names(), names);
 
-  SaveIconSetFile(folder / "icons.cmp", set);
-  EXPECT_EQ(LoadRawFile(folder / "icons.cmp").size(), 50267u);
+    SaveIconSetFile(folder / "icons.cmp", set);
+    EXPECT_EQ(LoadRawFile(folder / "icons.cmp").size(), 50267u);
+  }
 }
 
 // ---- Icon set files

@@ -2,8 +2,6 @@
 // names, files that are not regular, folders we may not write, hard links, other owners and
 // extended attributes.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,10 +13,8 @@
 #include "StorageTestSupport.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
-#include "resources/Resources.h"
 #include "storage/File.h"
 #include "storage/IconSetFile.h"
-#include "storage/Payload.h"
 #include "storage/PictureFile.h"
 
 namespace tavmiro {
@@ -196,24 +192,6 @@ TEST(FileWriterTest, SecondHardLinkSeesTheNewBytes) {
   EXPECT_EQ(LoadRawFile(folder / "b.cmp"), "new and longer");
   EXPECT_EQ(fs::hard_link_count(folder / "a.cmp"), 2u);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.cmp", "b.cmp"}));
-}
-
-TEST(FileWriterTest, FailedInPlaceWriteRestoresTheOldBytes) {
-  TemporaryFolder folder;
-  TImageList set = SampleSet(0);
-  ReadPayload(set, resources::DefaultIconsPayload());
-  SaveIconSetFile(folder / "icons.cmp", SampleSet(2));
-  fs::create_hard_link(folder / "icons.cmp", folder / "other.cmp");
-  const std::string before = LoadRawFile(folder / "icons.cmp");
-  ASSERT_LT(before.size(), 10000u);
-  {
-    FileSizeLimit limit(20000);  // the 50,267-byte file cannot be written in full
-    ExpectError<EWriteError>([&] { SaveIconSetFile(folder / "icons.cmp", set); },
-                             std::string(msg::kWriteError));
-  }
-  EXPECT_TRUE(LoadRawFile(folder / "icons.cmp") == before);
-  EXPECT_TRUE(LoadRawFile(folder / "other.cmp") == before);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"icons.cmp", "other.cmp"}));
 }
 
 TEST(FileWriterTest, ReplacementKeepsExtendedAttributes) {
