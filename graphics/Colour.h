@@ -26,6 +26,12 @@ inline constexpr Colour kButtonFace = kSystemBase + 15;
 constexpr Colour Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   return Colour{red} | (Colour{green} << 8) | (Colour{blue} << 16);
 }
+namespace colours {
+// The face of Quenlar's tool-bar buttons, behind its icons: half-transparent pixels of a picture
+// are blended over it, and the icon editor previews icons on it.
+inline constexpr Colour kMatte = Rgb(0xF0, 0xF0, 0xF0);
+}  // namespace colours
+
 constexpr std::uint8_t Red(Colour colour) {
   return colour & 0xFF;
 }
