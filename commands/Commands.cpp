@@ -206,8 +206,7 @@ std::uint8_t Blend(std::uint8_t colour, std::uint8_t matte, std::uint8_t alpha) 
 // The picture's own alpha as the mask of the stretched picture (white = transparent): alpha below
 // 128 is transparent, a partly transparent pixel above it is blended over the matte in the bitmap,
 // an opaque one stays as it is.
-Bitmap MaskFromPictureAlpha(Bitmap& bitmap, const std::vector<std::uint8_t>& alpha,
-                            Colour matte) {
+Bitmap MaskFromPictureAlpha(Bitmap& bitmap, const std::vector<std::uint8_t>& alpha, Colour matte) {
   Bitmap mask(kScratchSide, kScratchSide);
   for (int y = 0; y < kScratchSide; ++y) {
     for (int x = 0; x < kScratchSide; ++x) {

@@ -103,8 +103,8 @@ void Bitmap::StretchDrawPixels(const Rect& rect, const RgbaPixels& pixels) {
   const int top = std::clamp(rect.top, 0, height_);
   const int bottom = std::clamp(rect.bottom, 0, height_);
   for (int y = top; y < bottom; ++y) {
-    const std::int64_t row = StretchSourceIndex(std::int64_t{y} - rect.top, targetHeight,
-                                                pixels.height);
+    const std::int64_t row =
+        StretchSourceIndex(std::int64_t{y} - rect.top, targetHeight, pixels.height);
     for (int x = left; x < right; ++x) {
       const std::int64_t column =
           StretchSourceIndex(std::int64_t{x} - rect.left, targetWidth, pixels.width);
