@@ -21,6 +21,7 @@
 #include "desktop/DesktopSetup.h"
 #include "desktop/ImageConversion.h"
 #include "desktop/InputBox.h"
+#include "desktop/PictureDecoders.h"
 #include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
 #include "storage/PictureFile.h"
@@ -214,10 +215,18 @@ void QtDesktop::RefreshSlotList() {
 
 bool QtDesktop::ClipboardHasBitmap() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  return data != nullptr && data->hasImage();
+  return data != nullptr && (data->hasImage() || data->hasFormat(QStringLiteral("image/png")));
 }
 
 Picture QtDesktop::ReadClipboardBitmap() {
+  // A PNG keeps its alpha exactly; Qt's own image of the clipboard is the fallback.
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (data != nullptr && data->hasFormat(QStringLiteral("image/png"))) {
+    if (const std::optional<QImage> image =
+            ReadAllowedImage(data->data(QStringLiteral("image/png")), "clipboard.png")) {
+      return PictureFromClipboardImage(*image);
+    }
+  }
   return PictureFromClipboardImage(QApplication::clipboard()->image());
 }
 
@@ -226,8 +235,14 @@ void QtDesktop::PutClipboardBitmap(const Bitmap& bitmap) {
   QApplication::clipboard()->setImage(ImageFromBitmap(bitmap));
 }
 
+std::optional<Picture> QtDesktop::DecodePicture(const ByteSource& source,
+                                                std::string_view fileName) {
+  return DecodePictureWithQt(source, fileName);
+}
+
 Picture PictureFromClipboardImage(const QImage& image) {
   if (image.isNull()) throw EClipboardError(std::string(messages::kUnsupportedClipboardData));
+  if (image.hasAlphaChannel()) return PictureWithAlpha(image);
   return PictureFromImage(image);
 }
 
