@@ -53,6 +53,7 @@ class QtDesktop : public Desktop {
   bool useNativeDialogs_ = true;
   QString lastIconSetDirectory_;
   QString lastPictureFile_;
+  QString lastPictureFilter_;
 };
 
 // Reads an image as Paste reads the clipboard's: EClipboardError "未対応のクリップボード

@@ -41,12 +41,19 @@ inline constexpr std::string_view kModeBottomRight = "右下";
 inline constexpr std::string_view kModeAskPosition = "任意の位置";
 inline constexpr std::string_view kModeNone = "なし";
 
-// File dialogs: description and pattern of the one filter each.
+// File dialogs: description and pattern of each filter (the picture dialog has three, the bitmap
+// filter selected the first time).
 inline constexpr std::string_view kIconSetFilterName = "Quenlar用ｱｲｺﾝﾌｧｲﾙ";
 inline constexpr std::string_view kIconSetFilterPattern = "*.cmp";
 inline constexpr std::string_view kIconSetDefaultSuffix = "cmp";
 inline constexpr std::string_view kPictureFilterName = "ビットマップ (*.bmp)";
 inline constexpr std::string_view kPictureFilterPattern = "*.bmp";
+inline constexpr std::string_view kImageFilterName =
+    "画像ファイル (*.png *.ico *.svg *.gif *.jpg *.jpeg *.webp *.tif *.tiff *.tga *.bmp)";
+inline constexpr std::string_view kImageFilterPattern =
+    "*.png *.ico *.svg *.gif *.jpg *.jpeg *.webp *.tif *.tiff *.tga *.bmp";
+inline constexpr std::string_view kAllFilesFilterName = "すべてのファイル (*)";
+inline constexpr std::string_view kAllFilesFilterPattern = "*";
 
 // The save prompt on close.
 inline constexpr std::string_view kConfirmCaption = "確認";
