@@ -253,7 +253,7 @@ std::optional<QByteArray> Gunzip(const QByteArray& packed) {
 }
 
 std::optional<QImage> RenderSvg(const QByteArray& text) {
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return std::nullopt;
+  if (!EnsureGuiApplication()) return std::nullopt;
   if (!LooksLikeSvg(text.left(4096))) return std::nullopt;
   QSvgRenderer renderer(text);
   if (!renderer.isValid()) return std::nullopt;

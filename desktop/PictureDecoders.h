@@ -32,8 +32,8 @@ inline constexpr int kSvgSide = 16;
 // reader takes it. Of a file with several images (ICO, CUR, TIFF pages) the one closest to
 // 16 x 16: exactly 16 x 16 first, then the smallest larger one, then the largest smaller one; of
 // equal sizes the deepest colour, then the first. Raises EImageTooLarge before decoding an image
-// past the budget. SVG needs a QGuiApplication (its text uses the fonts); without one it is not
-// taken.
+// past the budget. SVG needs a QGuiApplication (its text uses the fonts): a program without any
+// application object gets one (EnsureGuiApplication); under a QCoreApplication SVG is not taken.
 std::optional<QImage> ReadAllowedImage(QIODevice& device, std::string_view fileName);
 
 // The image as a picture with alpha (ARGB, not premultiplied).
@@ -47,8 +47,9 @@ std::optional<Picture> DecodePictureWithQt(const ByteSource& source, std::string
 // Bytes in memory (the clipboard's image/png), as ReadAllowedImage reads them.
 std::optional<QImage> ReadAllowedImage(const QByteArray& bytes, std::string_view fileName);
 
-// A QGuiApplication for a program that has none (the tool): on the offscreen platform unless the
-// environment names another. Returns false when another kind of application is already running.
+// A QGuiApplication for a program that has none (the tool), made the first time SVG is read: on
+// the offscreen platform unless the environment names another. Returns false when another kind of
+// application is already running.
 bool EnsureGuiApplication();
 
 }  // namespace tavmiro
