@@ -334,8 +334,14 @@ bool EnsureGuiApplication() {
   static int argc = 1;
   static char name[] = "tavmiro";
   static char* argv[] = {name, nullptr};
+  // Its start-up notes (a missing runtime folder ...) are no news to a command-line user.
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) qFatal("%s", qPrintable(message));
+      });
   // Kept to the end of the process: taking it down among the static destructors is not safe.
   static QGuiApplication* const application = new QGuiApplication(argc, argv);
+  qInstallMessageHandler(previous);
   return application != nullptr;
 }
 

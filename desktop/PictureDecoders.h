@@ -23,7 +23,13 @@ namespace tavmiro {
 
 // What the decoded picture may cost (4 bytes a pixel): 4,096 x 4,096 pixels. The decoded image,
 // the picture's copy and its alpha stay well below the program's decoded-image budget together.
+// A fuzzing build holds them to 1,024 x 1,024: decoding a picture of 64 MB under the sanitizers
+// takes seconds, and a fuzzer that finds one would spend most of its time on it.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr std::uint64_t kQtPictureBudget = std::uint64_t{4} << 20;
+#else
 inline constexpr std::uint64_t kQtPictureBudget = std::uint64_t{64} << 20;
+#endif
 inline constexpr qint64 kMaxSvgBytes = qint64{16} << 20;
 // The side SVG pictures are rendered at: the icon's, so they stay sharp.
 inline constexpr int kSvgSide = 16;
