@@ -67,7 +67,8 @@ TTavmiro::TTavmiro() : TTavmiro(Options{}) {}
 TTavmiro::TTavmiro(Options options)
     : QWidget(nullptr),
       desktop_(this, QtDesktop::SlotListAccess{[this] { return ListBox1->SelectedSlot(); },
-                                               [this] { ListBox1->Refresh(); }}),
+                                               [this] { ListBox1->Refresh(); },
+                                               [this](int slot) { ListBox1->SelectSlot(slot); }}),
       definitionFilePath_(options.definitionFilePath.empty() ? tavmiro::DefinitionFilePath()
                                                              : options.definitionFilePath) {
   // The stored layout: the default icons, the button pictures and the 87 captions.
