@@ -514,6 +514,8 @@ TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
   EXPECT_EQ(window->ListBox1->SelectedSlot(), 7);
   EXPECT_TRUE(window->State().Modified);
   EXPECT_EQ(PixelOfRow(*window, 7, 0, 2 + 15), Rgb(0xD0, 0x20, 0x20));
+  // Named as the import it runs.
+  EXPECT_TRUE(window->Undo1->text().startsWith(QStringLiteral("元に戻す: ファイルから読込む (")));
 
   QMimeData imageData;
   QImage green(2, 2, QImage::Format_RGB32);
@@ -522,6 +524,7 @@ TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
   test::DropAt(window->ListBox1->viewport(), window->ListBox1->RowRect(2).center(), &imageData);
   EXPECT_EQ(window->ListBox1->SelectedSlot(), 2);
   EXPECT_EQ(PixelOfRow(*window, 2, 15, 2), Rgb(0x10, 0xA0, 0x10));
+  EXPECT_EQ(window->Undo1->text(), QStringLiteral("元に戻す: 貼り付け (コピー)"));
 }
 
 TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItIntoAnotherRow) {
