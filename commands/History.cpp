@@ -50,6 +50,7 @@ EditHistory::Snapshot EditHistory::Take(const TImageList& set, const Snapshot* s
 }
 
 EditHistory::Snapshot EditHistory::Capture(const TImageList& set) const {
+  if (!keepsSteps_) return Snapshot();  // it would never be kept
   return Take(set, Current());
 }
 

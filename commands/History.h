@@ -55,7 +55,7 @@ class EditHistory {
   EditHistory(int maxSteps, std::size_t maxBytes);
 
   // A snapshot of the set before a command changes it; the images equal to the ones the history
-  // holds for the current position are shared with them.
+  // holds for the current position are shared with them. Empty when the history keeps no steps.
   Snapshot Capture(const TImageList& set) const;
   // One step: the set was `before` and is now `after`. The steps that could have been redone are
   // dropped; then the oldest steps while there are more than the limits allow. When the history
