@@ -430,6 +430,18 @@ TEST_F(ImportTest, FullyOpaquePictureWithAlphaFollowsTheMode) {
   }
 }
 
+// The import with the picture's own mask is one step of the history, as any import.
+TEST_F(ImportTest, PictureWithAlphaIsOneStepUndone) {
+  const Image before = Slot();
+  desktop.clipboardPicture = AlphaPicture(16, 16, Outlined);
+  PasteFromClipboard(state, desktop);
+  ASSERT_NE(Slot(), before);
+  ASSERT_TRUE(state.History.CanUndo());
+  Undo(state, desktop);
+  EXPECT_EQ(Slot(), before);
+  EXPECT_FALSE(state.History.CanUndo());
+}
+
 // A picture file the bitmap reader refuses for its signature reaches the desktop's readers; one
 // they do not take either fails as before.
 TEST_F(ImportTest, OtherFormatsComeFromTheDesktopsReaders) {
