@@ -54,6 +54,11 @@ each-roundtrip)
   "$tool" export --each x.cmp again
   for name in $(cd icons && ls ./*.png); do cmp "icons/$name" "again/$name"; done
   cmp again/03-*.png again/40-*.png
+  # A PNG with transparency through replace: its own mask, whatever the mode, so slot 10 then
+  # exports as the very same PNG.
+  "$tool" replace x.cmp 10 icons/05-*.png --mode top-left -o r.cmp
+  "$tool" export --each r.cmp replaced
+  cmp replaced/10-*.png icons/05-*.png
   ;;
 option-ranges)
   "$tool" new x.cmp
