@@ -402,5 +402,57 @@ TEST(PictureDecoders, ChoosesTheImageClosestTo16) {
   }
 }
 
+// An icon file of 16 x 16 bitmap images of the given depths (24 or 32 bits), each filled with its
+// colour.
+QByteArray IconOfDepths(const std::vector<std::pair<int, QRgb>>& images) {
+  const auto put = [](QByteArray& out, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) out.append(static_cast<char>(value >> (8 * i)));
+  };
+  QByteArray directory;
+  QByteArray data;
+  const auto start = static_cast<std::uint32_t>(6 + 16 * images.size());
+  for (const auto& [depth, colour] : images) {
+    QByteArray image;
+    for (const std::uint32_t field : {40u, 16u, 32u}) put(image, field, 4);
+    put(image, 1, 2);
+    put(image, static_cast<std::uint32_t>(depth), 2);
+    for (int i = 0; i < 6; ++i) put(image, 0, 4);
+    for (int pixel = 0; pixel < 256; ++pixel) {
+      image.append(static_cast<char>(qBlue(colour)));
+      image.append(static_cast<char>(qGreen(colour)));
+      image.append(static_cast<char>(qRed(colour)));
+      if (depth == 32) image.append('\xFF');
+    }
+    image.append(QByteArray(4 * 16, '\0'));  // the mask: every pixel shown
+    directory.append("\x10\x10\x00\x00", 4);
+    put(directory, 1, 2);
+    put(directory, static_cast<std::uint32_t>(depth), 2);
+    put(directory, static_cast<std::uint32_t>(image.size()), 4);
+    put(directory, start + static_cast<std::uint32_t>(data.size()), 4);
+    data.append(image);
+  }
+  QByteArray file;
+  put(file, 0, 2);
+  put(file, 1, 2);
+  put(file, static_cast<std::uint32_t>(images.size()), 2);
+  return file + directory + data;
+}
+
+// Of images of one size, the deepest, wherever it stands.
+TEST(PictureDecoders, OfEqualSizesTakesTheDeepestColour) {
+  const QRgb deep = qRgb(0xFF, 0, 0);
+  const QRgb shallow = qRgb(0, 0xFF, 0);
+  for (const bool deepFirst : {true, false}) {
+    SCOPED_TRACE(deepFirst);
+    const std::vector<std::pair<int, QRgb>> images =
+        deepFirst ? std::vector<std::pair<int, QRgb>>{{32, deep}, {24, shallow}}
+                  : std::vector<std::pair<int, QRgb>>{{24, shallow}, {32, deep}};
+    const std::optional<QImage> image = ReadAllowedImage(IconOfDepths(images), "depths.ico");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(16, 16));
+    EXPECT_EQ(image->pixel(8, 8) & 0xFFFFFF, deep & 0xFFFFFF);
+  }
+}
+
 }  // namespace
 }  // namespace tavmiro
