@@ -11,8 +11,9 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QToolBar>
+#include <string>
 
-#include "bench/MinimalCaptions.h"
+#include "resources/Resources.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ int main(int argc, char** argv) {
   auto* list = new QListWidget(&window);
   list->setIconSize(QSize(16, 16));
   list->setUniformItemSizes(true);
-  for (int row = 0; row < bench::kCaptionCount; ++row) {
-    new QListWidgetItem(Picture(row), QString::fromUtf8(bench::kCaptions[row]), list);
+  int row = 0;
+  for (const std::string& caption : tavmiro::resources::DefaultCaptionsUtf8()) {
+    new QListWidgetItem(Picture(row++), QString::fromStdString(caption), list);
   }
   window.setCentralWidget(list);
   window.resize(183, 388);
