@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTranslator>
 #include <cstdlib>
 #include <optional>
@@ -115,6 +120,25 @@ TEST(QtTranslations, AJapaneseOrUnsetLocaleGetsQtsOwnButtonsInJapanese) {
   EXPECT_EQ(yes, QStringLiteral("はい(&Y)"));
   EXPECT_EQ(cancel, QStringLiteral("キャンセル"));
   EXPECT_EQ(CancelButtonText(), untranslatedCancel);
+}
+
+// ---- The style
+
+// Qt's own style stays (by name, so also one chosen with -style); only a tool bar's overflow
+// button, which the window never shows, goes without its picture.
+TEST(Style, QtsStyleWithoutTheToolBarOverflowPicture) {
+  const QString name = QApplication::style()->name();
+  InstallStyle();
+  const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_EQ(proxy->baseStyle()->name(), name);
+  QToolBar toolBar;
+  const auto* overflow = toolBar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  ASSERT_NE(overflow, nullptr);
+  EXPECT_TRUE(overflow->icon().isNull());
+  EXPECT_TRUE(
+      QApplication::style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton).isNull());
+  EXPECT_FALSE(QApplication::style()->standardIcon(QStyle::SP_ArrowUp).isNull());
 }
 
 // ---- The decoder
