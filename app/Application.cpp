@@ -1,7 +1,11 @@
 #include "app/Application.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QPalette>
 #include <QPixmap>
 #include <cstdint>
@@ -15,6 +19,7 @@ namespace tavmiro {
 void SetUpApplication() {
   QApplication::setApplicationName(QStringLiteral("tavmiro"));
   QApplication::setDesktopFileName(QStringLiteral("org.tavmiro.Tavmiro"));
+  InstallStyle();
   QApplication::setFont(UiFont());
   InstallTextDecoder();
   InstallSystemColours(QApplication::palette());
@@ -22,10 +27,15 @@ void SetUpApplication() {
   QIcon icon;
   for (int size : {16, 32, 48}) {
     const std::span<const std::uint8_t> png = resources::AppIconPng(size);
-    QPixmap picture;
-    if (!png.empty() && picture.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG")) {
-      icon.addPixmap(picture);
-    }
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()), qsizetype(png.size()));
+    QBuffer buffer(&bytes);
+    // Read as PNG by Qt's own reader: left to detect the format, the reader would ask (and load)
+    // every image format plugin first.
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
+    if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
   }
   QApplication::setWindowIcon(icon);
 }

@@ -3,8 +3,8 @@
 
 namespace tavmiro {
 
-// UI font and its substitute, the code page 932
-// decoder, the desktop's colours as system colours, the window icon. Needs a QApplication.
+// The style, the UI font and its substitute, the code page 932 decoder, the desktop's colours as
+// system colours, the window icon. Needs a QApplication, and comes before the first widget.
 void SetUpApplication();
 
 }  // namespace tavmiro

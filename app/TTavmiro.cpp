@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
@@ -66,6 +65,7 @@ TTavmiro::TTavmiro() : TTavmiro(Options{}) {}
 
 TTavmiro::TTavmiro(Options options)
     : QWidget(nullptr),
+      ColorDialog1(this, options.nativeDialogs),
       desktop_(this, QtDesktop::SlotListAccess{[this] { return ListBox1->SelectedSlot(); },
                                                [this] { ListBox1->Refresh(); },
                                                [this](int slot) { ListBox1->SelectSlot(slot); }}),
@@ -102,10 +102,6 @@ TTavmiro::TTavmiro(Options options)
   connect(ListBox1, &SlotList::imageDropped, this, [this](int row, const QImage& image) {
     Dispatch([&] { ImageDroppedOnRow(row, image); });
   });
-
-  ColorDialog1 = new ColourDialog(this);
-  ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-  ColorDialog1->setOption(QColorDialog::DontUseNativeDialog, !options.nativeDialogs);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -355,7 +351,7 @@ void TTavmiro::N9Click() {
 }
 
 void TTavmiro::N11Click() {
-  ChooseBackgroundColour(*ListBox1, *ColorDialog1);
+  ChooseBackgroundColour(*ListBox1, ColorDialog1);
 }
 
 void TTavmiro::Undo1Click() {

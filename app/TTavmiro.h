@@ -8,6 +8,7 @@
 
 #include "commands/EditorState.h"
 #include "desktop/QtDesktop.h"
+#include "view/ViewCommands.h"
 
 class QAction;
 class QLabel;
@@ -17,7 +18,6 @@ class QToolButton;
 
 namespace tavmiro {
 
-class ColourDialog;
 class SlotList;
 
 class TTavmiro : public QWidget {
@@ -101,7 +101,7 @@ class TTavmiro : public QWidget {
   QAction* N7 = nullptr;
   QAction* N13 = nullptr;
   QAction* N12 = nullptr;
-  ColourDialog* ColorDialog1 = nullptr;
+  ColourDialog ColorDialog1;  // the dialog itself is built when first opened
 
  protected:
   void closeEvent(QCloseEvent* event) override;

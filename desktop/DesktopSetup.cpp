@@ -1,23 +1,64 @@
 #include "desktop/DesktopSetup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QPalette>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTranslator>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "base/Text.h"
 #include "desktop/ImageConversion.h"
 #include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
 #include "graphics/Colour.h"
+#include "resources/Resources.h"
 
 namespace tavmiro {
+namespace {
+
+class StyleWithoutOverflowPicture : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+      return QIcon();
+    return QProxyStyle::standardIcon(icon, option, widget);
+  }
+};
+
+}  // namespace
+
+void InstallStyle() {
+  // A new instance of the style Qt chose: setStyle deletes the one it had.
+  QStyle* base = QStyleFactory::create(QApplication::style()->name());
+  if (base == nullptr) return;
+  QApplication::setStyle(new StyleWithoutOverflowPicture(base));
+}
 
 void InstallTextDecoder() {
-  SetTextDecoder(CodePage932Decoder());
+  // The built-in captions are known decoded: the converter is opened only for other text (from a
+  // definition file or an icon set file), not to show the list at start.
+  auto known = std::make_shared<std::unordered_map<std::string, std::string>>();
+  const std::vector<std::string>& bytes = resources::DefaultCaptions();
+  const std::vector<std::string>& utf8 = resources::DefaultCaptionsUtf8();
+  for (std::size_t i = 0; i < bytes.size() && i < utf8.size(); ++i)
+    known->emplace(bytes[i], utf8[i]);
+  SetTextDecoder([known, decode = CodePage932Decoder()](std::string_view text) {
+    if (const auto found = known->find(std::string(text)); found != known->end()) {
+      return found->second;
+    }
+    return decode(text);
+  });
 }
 
 void InstallSystemColours(const QPalette& palette) {

@@ -11,7 +11,14 @@ class QTranslator;
 
 namespace tavmiro {
 
-// Captions and messages are decoded from code page 932 through Qt's "windows-31j" converter.
+// The application's style: the platform's (or the one named with -style), except that a tool
+// bar's overflow button has no picture. The window's tool bar has room for every button, so that
+// button never shows, and Qt reads its picture from a PNG file through the image reader, which
+// loads every image format plugin. Call before the first widget is built.
+void InstallStyle();
+
+// Captions and messages are decoded from code page 932 through Qt's "windows-31j" converter; the
+// built-in captions are taken in their UTF-8 form without it.
 void InstallTextDecoder();
 
 // System colours 0 ... 24 from the palette (highlight, highlight text, button face, window

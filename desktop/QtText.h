@@ -14,7 +14,7 @@ inline QString FromUtf8(std::string_view text) {
 }
 
 // Code page 932 bytes decoded for display through Qt's "windows-31j" converter (not glibc's
-// SHIFT_JIS table, which differs), one converter reused.
+// SHIFT_JIS table, which differs), one converter, opened at the first text and reused.
 TextDecoder CodePage932Decoder();
 
 }  // namespace tavmiro

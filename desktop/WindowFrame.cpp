@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -22,12 +23,22 @@ struct FreeReply {
 template <typename Reply>
 using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-      nullptr));
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+// The atoms of the names, asked for together (one round trip); XCB_ATOM_NONE for one refused.
+template <std::size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* connection,
+                                const std::array<const char*, N>& names) {
+  std::array<xcb_intern_atom_cookie_t, N> cookies;
+  for (std::size_t i = 0; i < N; ++i) {
+    cookies[i] =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+  }
+  std::array<xcb_atom_t, N> atoms;
+  for (std::size_t i = 0; i < N; ++i) {
+    const ReplyPointer<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, cookies[i], nullptr));
+    atoms[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  }
+  return atoms;
 }
 
 // The 32-bit values of a property, or none when it is not set.
@@ -58,9 +69,8 @@ std::optional<QMargins> FrameExtentsBeforeShow(QWidget& window) {
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 
   // Only a window manager that says it answers the request is asked.
-  const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
-  const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+  const auto [supported, request, extents] =
+      Atoms<3>(connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
   const std::vector<std::uint32_t> features = Cardinals(connection, root, supported, XCB_ATOM_ATOM);
   if (std::find(features.begin(), features.end(), request) == features.end()) return std::nullopt;
 
@@ -82,7 +92,7 @@ std::optional<QMargins> FrameExtentsBeforeShow(QWidget& window) {
       return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]),
                       static_cast<int>(sides[1]), static_cast<int>(sides[3]));
     }
-    std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(1ms);  // the answer usually comes within a few milliseconds
   } while (std::chrono::steady_clock::now() < deadline);
   return std::nullopt;
 }

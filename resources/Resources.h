@@ -15,6 +15,8 @@ std::span<const std::uint8_t> DefaultIconsPayload();
 std::span<const std::uint8_t> ButtonPicturesPayload();
 // The 87 default captions, code page 932 bytes.
 const std::vector<std::string>& DefaultCaptions();
+// The same captions in UTF-8, as code page 932 decodes them.
+const std::vector<std::string>& DefaultCaptionsUtf8();
 // The window icon as PNG bytes for size 16, 32 or 48 pixels; empty for any other size.
 std::span<const std::uint8_t> AppIconPng(int size);
 

@@ -9,11 +9,29 @@
 
 namespace tavmiro {
 
+ColourDialog::ColourDialog(QWidget* parent, bool nativeDialog)
+    : parent_(parent), nativeDialog_(nativeDialog) {}
+
+// A dialog without a parent is this object's; one with a parent may already have gone with it.
+ColourDialog::~ColourDialog() {
+  if (parent_ == nullptr) delete dialog_;
+}
+
+QColorDialog* ColourDialog::Dialog() const {
+  return dialog_;
+}
+
 std::optional<QColor> ColourDialog::Choose() {
+  // Qt's texts first: the dialog takes its buttons' and labels' texts when it is built.
   InstallQtTranslations();
-  setCurrentColor(lastConfirmed_);
-  if (exec() != QDialog::Accepted) return std::nullopt;
-  lastConfirmed_ = selectedColor();
+  if (dialog_ == nullptr) {
+    dialog_ = new QColorDialog(lastConfirmed_, parent_);
+    dialog_->setObjectName(QStringLiteral("ColorDialog1"));
+    dialog_->setOption(QColorDialog::DontUseNativeDialog, !nativeDialog_);
+  }
+  dialog_->setCurrentColor(lastConfirmed_);
+  if (dialog_->exec() != QDialog::Accepted) return std::nullopt;
+  lastConfirmed_ = dialog_->selectedColor();
   return lastConfirmed_;
 }
 

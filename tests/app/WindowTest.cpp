@@ -641,6 +641,43 @@ TEST_F(WindowTest, StayOnTopTwiceReturnsToNormalStackingInTheSamePlace) {
   EXPECT_EQ(window->pos(), place);
 }
 
+// The colour dialog is built when it is first opened, once; each opening starts at the colour
+// confirmed last, black before any, whatever was looked at before a cancel.
+TEST_F(WindowTest, TheColourDialogIsBuiltOnFirstUseAndOpensAtTheColourConfirmedLast) {
+  const QColor red(0xC0, 0x40, 0x40);
+  struct Opening {
+    QColor expected;  // the colour the dialog opens at
+    QColor looked;    // the colour set in it before closing
+    bool confirm;
+  };
+  const Opening openings[] = {
+      {Qt::black, Qt::yellow, false},  // a cancel before any confirmation
+      {Qt::black, red, true},         {red, Qt::yellow, false},
+      {red, Qt::cyan, false},         {red, red, true},
+  };
+  auto window = Open();
+  EXPECT_EQ(window->findChild<QColorDialog*>(), nullptr);
+  EXPECT_EQ(window->ColorDialog1.Dialog(), nullptr);
+  ModalDialogDriver driver;
+  for (const Opening& opening : openings) {
+    driver.Expect<QColorDialog>([&](QColorDialog* dialog) {
+      EXPECT_EQ(dialog->objectName(), QStringLiteral("ColorDialog1"));
+      EXPECT_EQ(dialog->currentColor(), opening.expected) << opening.looked.name().toStdString();
+      dialog->setCurrentColor(opening.looked);
+      if (opening.confirm) {
+        dialog->accept();
+      } else {
+        dialog->reject();
+      }
+    });
+    window->N11->trigger();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(window->findChildren<QColorDialog*>().size(), 1);
+  }
+  EXPECT_EQ(window->ColorDialog1.LastConfirmed(), red);
+  EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), FromQColor(red));
+}
+
 TEST_F(WindowTest, BackgroundColourFromTheColourDialogRepaintsTheList) {
   auto window = Open();
   EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), ResolveColour(colours::kButtonFace));

@@ -2,14 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTranslator>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "base/Text.h"
+#include "desktop/QtText.h"
+#include "resources/Resources.h"
 
 namespace tavmiro {
 namespace {
@@ -110,6 +120,50 @@ TEST(QtTranslations, AJapaneseOrUnsetLocaleGetsQtsOwnButtonsInJapanese) {
   EXPECT_EQ(yes, QStringLiteral("はい(&Y)"));
   EXPECT_EQ(cancel, QStringLiteral("キャンセル"));
   EXPECT_EQ(CancelButtonText(), untranslatedCancel);
+}
+
+// ---- The style
+
+// Qt's own style stays (by name, so also one chosen with -style); only a tool bar's overflow
+// button, which the window never shows, goes without its picture.
+TEST(Style, QtsStyleWithoutTheToolBarOverflowPicture) {
+  const QString name = QApplication::style()->name();
+  InstallStyle();
+  const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_EQ(proxy->baseStyle()->name(), name);
+  QToolBar toolBar;
+  const auto* overflow = toolBar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  ASSERT_NE(overflow, nullptr);
+  EXPECT_TRUE(overflow->icon().isNull());
+  EXPECT_TRUE(
+      QApplication::style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton).isNull());
+  EXPECT_FALSE(QApplication::style()->standardIcon(QStyle::SP_ArrowUp).isNull());
+}
+
+// ---- The decoder
+
+// The built-in captions' UTF-8 forms are what the converter makes of their bytes, so the list
+// shows the same text whether a caption comes from the built-in table or from a file; any other
+// text goes through the converter.
+TEST(TextDecoder, BuiltInCaptionsAndOtherTextDecodeAsTheConverterDecodesThem) {
+  const std::vector<std::string>& bytes = resources::DefaultCaptions();
+  const std::vector<std::string>& utf8 = resources::DefaultCaptionsUtf8();
+  ASSERT_EQ(bytes.size(), 87u);
+  ASSERT_EQ(utf8.size(), bytes.size());
+  const TextDecoder converter = CodePage932Decoder();
+  InstallTextDecoder();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    EXPECT_EQ(converter(bytes[i]), utf8[i]) << "caption " << i;
+    EXPECT_EQ(DecodeForDisplay(bytes[i]), utf8[i]) << "caption " << i;
+  }
+  // A caption changed by one character, a 0x5C trail byte, half a character and plain ASCII.
+  for (const std::string& other : {std::string("\x90V\x8BK\x8D\xEC"), std::string("\x83\x5C"),
+                                   std::string("\x83"), std::string("Quenlar\\x")}) {
+    EXPECT_EQ(DecodeForDisplay(other), converter(other));
+  }
+  EXPECT_EQ(DecodeForDisplay("\x90V\x8BK\x8D\xEC"), "新規作");
+  EXPECT_EQ(DecodeForDisplay("\x83\x5C"), "ソ");
 }
 
 }  // namespace

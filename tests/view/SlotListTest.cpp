@@ -218,8 +218,7 @@ TEST_F(SlotListTest, DropsNameTheRowUnderThePointer) {
 }
 
 TEST_F(SlotListTest, TheColourDialogStartsAtTheColourChosenLastAndCancelChangesNothing) {
-  ColourDialog dialog;
-  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  ColourDialog dialog(nullptr, false);
   test::ModalDialogDriver driver;
   driver.Expect<QColorDialog>([](QColorDialog* shown) {
     EXPECT_EQ(shown->currentColor(), QColor(Qt::black));

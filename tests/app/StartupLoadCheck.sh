@@ -1,0 +1,48 @@
+#!/bin/sh
+# What the start-up leaves for later: with the window up and painted, no image format plugin and
+# no translation file is loaded (the first picture or dialog that needs them loads them). The
+# colour dialog, opened from the context menu afterwards, does load Qt's Japanese texts: the
+# check would see them.
+# Usage: StartupLoadCheck.sh PROGRAM
+set -eu
+program=$(realpath "$1")
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
+done
+exec xvfb-run -a -s "-screen 0 800x600x24" sh -c '
+set -eu
+program=$1
+work=$(mktemp -d)
+app=""
+trap "kill \$app 2>/dev/null || true; rm -rf \"\$work\"" EXIT
+fail() { echo "$*" >&2; exit 1; }
+# Runs a check until it holds, for up to ten seconds (a loaded machine is slow, never wrong).
+wait_until() {
+  for attempt in $(seq 100); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+cd "$work"  # no definition file here
+# An unset locale asks for Qt'\''s texts in Japanese.
+LC_ALL= LC_MESSAGES= LANG= QT_QPA_PLATFORM=xcb "$program" 2>"$work/program.log" &
+app=$!
+window=""
+wait_until "window=\$(xdotool search --onlyvisible --pid \$app 2>/dev/null | head -n 1); [ -n \"\$window\" ]" ||
+  fail "no window"
+sleep 1  # the first paint
+maps=/proc/$app/maps
+plugins=$(grep -o "[^ ]*/imageformats/[^ ]*" "$maps" | sort -u || true)
+[ -z "$plugins" ] || fail "image format plugins loaded at start: $plugins"
+texts=$(grep -o "[^ ]*\.qm$" "$maps" | sort -u || true)
+[ -z "$texts" ] || fail "translations loaded at start: $texts"
+
+# 背景色: the third item from the bottom that is enabled.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool mousemove --window "$window" 60 200 sleep 0.2 click 3 sleep 0.5 \
+  key Up sleep 0.1 key Up sleep 0.1 key Up sleep 0.1 key Return
+wait_until "grep -q \"/qtbase_ja\.qm\$\" \"$maps\"" ||
+  fail "the colour dialog did not load Qt'\''s Japanese texts (is qtbase_ja.qm installed?)"
+echo "ok: nothing loaded at start; the colour dialog loaded $(grep -o "[^ ]*qtbase_ja\.qm$" "$maps" | head -n 1)"
+' check "$program"
