@@ -102,6 +102,22 @@ QIcon SwatchIcon(Colour paint, QSize size) {
   return QIcon(pixmap);
 }
 
+// The arrow keys shift the whole icon one pixel; what moves in is transparent.
+struct ShiftKey {
+  const char* name;
+  Qt::Key key;
+  const char* arrow;
+  std::string_view hint;
+  int dx;
+  int dy;
+};
+const ShiftKey kShiftKeys[] = {
+    {"ShiftLeft", Qt::Key_Left, "←", texts::kActionShiftLeft, -1, 0},
+    {"ShiftRight", Qt::Key_Right, "→", texts::kActionShiftRight, 1, 0},
+    {"ShiftUp", Qt::Key_Up, "↑", texts::kActionShiftUp, 0, -1},
+    {"ShiftDown", Qt::Key_Down, "↓", texts::kActionShiftDown, 0, 1},
+};
+
 }  // namespace
 
 // --- the zoomed canvas
@@ -313,7 +329,7 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
 
   auto* middle = new QVBoxLayout;
   middle->addWidget(canvasArea_, 1);
-  middle->addWidget(CreateActionRow());
+  middle->addWidget(CreateActionRows());
 
   auto* top = new QHBoxLayout;
   top->addWidget(CreateToolColumn(), 0, Qt::AlignTop);
@@ -434,52 +450,67 @@ QWidget* IconEditor::CreateToolColumn() {
 }
 
 QToolButton* IconEditor::AddActionButton(QLayout* layout, const char* name, std::string_view text,
-                                         const QKeySequence& key, Rect (*action)(IconCanvas&)) {
+                                         Rect (*action)(IconCanvas&)) {
   auto* button = new QToolButton(this);
   button->setObjectName(QString::fromLatin1(name));
   button->setText(FromUtf8(text));
-  button->setToolTip(key.isEmpty()
-                         ? FromUtf8(text)
-                         : FromUtf8(text) + QStringLiteral(" (") +
-                               key.toString(QKeySequence::NativeText) + QStringLiteral(")"));
   button->setFocusPolicy(Qt::NoFocus);
   connect(button, &QToolButton::clicked, this, [this, action] { Edit(action); });
   layout->addWidget(button);
   return button;
 }
 
-QWidget* IconEditor::CreateActionRow() {
-  auto* row = new QWidget(this);
-  auto* layout = new QHBoxLayout(row);
+// Below the canvas: flips and turns on one row; shifts, clear, undo and redo on the next.
+QWidget* IconEditor::CreateActionRows() {
+  auto* rows = new QWidget(this);
+  auto* layout = new QVBoxLayout(rows);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
-  AddActionButton(layout, "FlipHorizontally", texts::kActionFlipHorizontally, {}, FlipHorizontally);
-  AddActionButton(layout, "FlipVertically", texts::kActionFlipVertically, {}, FlipVertically);
-  rotateClockwise_ = AddActionButton(layout, "RotateClockwise", texts::kActionRotateClockwise, {},
-                                     RotateClockwise);
+  auto* turns = new QHBoxLayout;
+  turns->setSpacing(2);
+  AddActionButton(turns, "FlipHorizontally", texts::kActionFlipHorizontally, FlipHorizontally);
+  AddActionButton(turns, "FlipVertically", texts::kActionFlipVertically, FlipVertically);
+  rotateClockwise_ =
+      AddActionButton(turns, "RotateClockwise", texts::kActionRotateClockwise, RotateClockwise);
   rotateCounterclockwise_ =
-      AddActionButton(layout, "RotateCounterclockwise", texts::kActionRotateCounterclockwise, {},
+      AddActionButton(turns, "RotateCounterclockwise", texts::kActionRotateCounterclockwise,
                       RotateCounterclockwise);
   rotateClockwise_->setEnabled(CanRotate(Canvas()));
   rotateCounterclockwise_->setEnabled(CanRotate(Canvas()));
-  AddActionButton(layout, "Clear", texts::kActionClear, {}, ClearCanvas);
-  layout->addStretch(1);
+  turns->addStretch(1);
+  layout->addLayout(turns);
 
-  undoButton_ = new QToolButton(row);
-  undoButton_->setObjectName(QStringLiteral("UndoButton"));
-  undoButton_->setText(FromUtf8(texts::kActionUndo));
-  undoButton_->setToolTip(FromUtf8(texts::kActionUndo) + QStringLiteral(" (Ctrl+Z)"));
-  undoButton_->setFocusPolicy(Qt::NoFocus);
-  connect(undoButton_, &QToolButton::clicked, this, &IconEditor::Undo);
-  redoButton_ = new QToolButton(row);
-  redoButton_->setObjectName(QStringLiteral("RedoButton"));
-  redoButton_->setText(FromUtf8(texts::kActionRedo));
-  redoButton_->setToolTip(FromUtf8(texts::kActionRedo) + QStringLiteral(" (Ctrl+Y)"));
-  redoButton_->setFocusPolicy(Qt::NoFocus);
-  connect(redoButton_, &QToolButton::clicked, this, &IconEditor::Redo);
-  layout->addWidget(undoButton_);
-  layout->addWidget(redoButton_);
-  return row;
+  auto* others = new QHBoxLayout;
+  others->setSpacing(2);
+  for (const ShiftKey& shift : kShiftKeys) {
+    auto* button = new QToolButton(rows);
+    button->setObjectName(QString::fromLatin1(shift.name) + QStringLiteral("Button"));
+    button->setText(QString::fromUtf8(shift.arrow));
+    button->setToolTip(FromUtf8(shift.hint));
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, dx = shift.dx, dy = shift.dy] {
+      Edit([dx, dy](IconCanvas& canvas) { return Shift(canvas, dx, dy); });
+    });
+    others->addWidget(button);
+  }
+  AddActionButton(others, "Clear", texts::kActionClear, ClearCanvas);
+  others->addStretch(1);
+  const auto addHistoryButton = [&](const char* name, std::string_view text, const char* key,
+                                    void (IconEditor::*handler)()) {
+    auto* button = new QToolButton(rows);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(FromUtf8(text));
+    button->setToolTip(FromUtf8(text) + QStringLiteral(" (") + QString::fromLatin1(key) +
+                       QStringLiteral(")"));
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, handler);
+    others->addWidget(button);
+    return button;
+  };
+  undoButton_ = addHistoryButton("UndoButton", texts::kActionUndo, "Ctrl+Z", &IconEditor::Undo);
+  redoButton_ = addHistoryButton("RedoButton", texts::kActionRedo, "Ctrl+Y", &IconEditor::Redo);
+  layout->addLayout(others);
+  return rows;
 }
 
 QWidget* IconEditor::CreatePreviewColumn() {
@@ -512,17 +543,7 @@ void IconEditor::CreateShortcuts() {
               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
               [this] { ZoomIn(); });
   AddShortcut("ZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
-  // Arrow keys shift the whole icon one pixel; what moves in is transparent.
-  const struct {
-    const char* name;
-    Qt::Key key;
-    int dx;
-    int dy;
-  } shifts[] = {{"ShiftLeft", Qt::Key_Left, -1, 0},
-                {"ShiftRight", Qt::Key_Right, 1, 0},
-                {"ShiftUp", Qt::Key_Up, 0, -1},
-                {"ShiftDown", Qt::Key_Down, 0, 1}};
-  for (const auto& shift : shifts) {
+  for (const ShiftKey& shift : kShiftKeys) {
     AddShortcut(shift.name, {QKeySequence(shift.key)}, [this, dx = shift.dx, dy = shift.dy] {
       Edit([dx, dy](IconCanvas& canvas) { return Shift(canvas, dx, dy); });
     });

@@ -75,12 +75,12 @@ class IconEditor : public QDialog {
 
  private:
   QWidget* CreateToolColumn();
-  QWidget* CreateActionRow();
+  QWidget* CreateActionRows();
   QWidget* CreatePreviewColumn();
   QToolButton* AddToolButton(QGridLayout* layout, int row, int column, DrawingTool tool,
                              std::string_view text, std::string_view hint);
   QToolButton* AddActionButton(QLayout* layout, const char* name, std::string_view text,
-                               const QKeySequence& key, Rect (*action)(IconCanvas&));
+                               Rect (*action)(IconCanvas&));
   void CreateShortcuts();
   QAction* AddShortcut(const char* name, const QList<QKeySequence>& keys,
                        const std::function<void()>& handler);

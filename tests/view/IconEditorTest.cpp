@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -99,6 +101,32 @@ TEST_F(IconEditorTest, PencilJoinsPointerPositionsAndRightButtonDrawsTransparent
   EXPECT_EQ(ShownColour({5, 3}), kRed);
 }
 
+// Records the areas a widget paints.
+class PaintRecorder : public QObject {
+ public:
+  explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+TEST_F(IconEditorTest, AStrokeRepaintsOnlyThePixelsItChanged) {
+  Open(Canvas16({}));
+  QTest::qWait(20);
+  Canvas()->repaint();  // nothing of the first paint left pending
+  PaintRecorder recorder(Canvas());
+  Press({3, 4});
+  Move({4, 4});
+  Release({4, 4});
+  QTest::qWait(20);
+  // Pixels (3, 4) and (4, 4) with the grid lines round them, nothing else.
+  EXPECT_EQ(recorder.painted.boundingRect(), QRect(60, 80, 41, 21));
+}
+
 TEST_F(IconEditorTest, TheCurrentColourIsWhatTheFileKeeps) {
   Open(Canvas16({}));
   editor_->SetPaint(test::kUnstoredColour);
@@ -170,10 +198,12 @@ TEST_F(IconEditorTest, WholeIconActionsAndArrowKeys) {
   Find<QToolButton>("RotateCounterclockwise")->click();
   Find<QToolButton>("FlipVertically")->click();
   EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{15, "..............br"}})));
+  Find<QToolButton>("ShiftUpButton")->click();
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{14, "..............br"}})));
   Find<QToolButton>("Clear")->click();
   EXPECT_EQ(editor_->Canvas(), Canvas16({}));
   // Every action was one step.
-  for (int i = 0; i < 9; ++i) QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
+  for (int i = 0; i < 10; ++i) QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(editor_->Canvas(), start);
   EXPECT_FALSE(editor_->Session().CanUndo());
 }
