@@ -129,9 +129,11 @@ TEST_F(IconEditorWindowTest, OkWithoutAChangeChangesNothing) {
   const TImageList before = window->State().ImageList1;
   ModalDialogDriver driver;
   driver.Expect<IconEditor>([&](IconEditor* editor) {
-    // Drawn and taken back: nothing to apply.
+    // Drawn and taken back: nothing to apply. The editor's keys work once it is active.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
     Stroke(editor, {0, 0}, {4, 0});
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(editor->Session().Changed());
     Click(editor, "OkButton");
   });
   window->EditIcon1->trigger();

@@ -35,7 +35,8 @@ class IconEditorTest : public ::testing::Test {
   void Open(const IconCanvas& canvas) {
     editor_ = std::make_unique<IconEditor>(canvas, QStringLiteral("開く"), false);
     editor_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor_.get()));
+    // Its keys work once it is the active window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
   }
   QWidget* Canvas() { return editor_->CanvasWidget(); }
   void Press(PixelPoint pixel, Qt::MouseButton button = Qt::LeftButton,
