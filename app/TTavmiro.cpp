@@ -69,7 +69,8 @@ TTavmiro::TTavmiro() : TTavmiro(Options{}) {}
 TTavmiro::TTavmiro(Options options)
     : QWidget(nullptr),
       desktop_(this, QtDesktop::SlotListAccess{[this] { return ListBox1->SelectedSlot(); },
-                                               [this] { ListBox1->Refresh(); }}),
+                                               [this] { ListBox1->Refresh(); },
+                                               [this](int slot) { ListBox1->SelectSlot(slot); }}),
       definitionFilePath_(options.definitionFilePath.empty() ? tavmiro::DefinitionFilePath()
                                                              : options.definitionFilePath) {
   // The stored layout: the default icons, the button pictures and the 87 captions.
@@ -132,7 +133,10 @@ TTavmiro::TTavmiro(Options options)
 TTavmiro::~TTavmiro() = default;
 
 bool TTavmiro::Dispatch(const std::function<void()>& handler) {
-  return RunHandler(this, handler);
+  const bool ran = RunHandler(this, handler);
+  // Their shortcuts work only while the items are enabled: they follow every handler.
+  UpdateHistoryItems();
+  return ran;
 }
 
 // --- components
@@ -211,6 +215,11 @@ QAction* TTavmiro::AddMenuItem(QMenu* menu, const char* name, std::string_view c
 void TTavmiro::CreatePopupMenu1() {
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  Undo1 = AddMenuItem(PopupMenu1, "Undo1", steps::kUndo, &TTavmiro::Undo1Click);
+  Redo1 = AddMenuItem(PopupMenu1, "Redo1", steps::kRedo, &TTavmiro::Redo1Click);
+  N14 = AddMenuItem(PopupMenu1, "N14", "-", nullptr);
+  connect(PopupMenu1, &QMenu::aboutToShow, this, &TTavmiro::UpdateHistoryItems);
+  UpdateHistoryItems();
   Open1 = AddMenuItem(PopupMenu1, "Open1", texts::kMenuOpen, &TTavmiro::ToolButton4Click);
   Save1 = AddMenuItem(PopupMenu1, "Save1", texts::kMenuSave, &TTavmiro::ToolButton2Click);
   N2 = AddMenuItem(PopupMenu1, "N2", "-", nullptr);
@@ -235,6 +244,8 @@ void TTavmiro::CreatePopupMenu1() {
 
   // Shortcuts, shown in the menu and working without it: the items belong to the window too.
   const std::pair<QAction*, QList<QKeySequence>> shortcuts[] = {
+      {Undo1, {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+      {Redo1, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
       {Open1, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
       {Save1, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
       {N1, {QKeySequence(Qt::CTRL | Qt::Key_I)}},
@@ -255,6 +266,18 @@ void TTavmiro::CreatePopupMenu1() {
   openMenu->setShortcutContext(Qt::WindowShortcut);
   connect(openMenu, &QAction::triggered, this, &TTavmiro::ShowContextMenuAtSelection);
   addAction(openMenu);
+}
+
+void TTavmiro::UpdateHistoryItems() {
+  if (Undo1 == nullptr || Redo1 == nullptr) return;
+  // A caption is shown as it is: "&" is no mnemonic and a tab no shortcut column.
+  const auto itemText = [](const std::string& text) {
+    return FromUtf8(text).replace(u'&', QStringLiteral("&&")).replace(u'\t', u' ');
+  };
+  Undo1->setText(itemText(UndoItemText(state_)));
+  Undo1->setEnabled(state_.History.CanUndo());
+  Redo1->setText(itemText(RedoItemText(state_)));
+  Redo1->setEnabled(state_.History.CanRedo());
 }
 
 // The context menu at the selected row's lower left corner, or at the top of the list when no
@@ -349,6 +372,14 @@ void TTavmiro::N11Click() {
   ChooseBackgroundColour(*ListBox1, *ColorDialog1);
 }
 
+void TTavmiro::Undo1Click() {
+  Undo(state_, desktop_);
+}
+
+void TTavmiro::Redo1Click() {
+  Redo(state_, desktop_);
+}
+
 void TTavmiro::FileDroppedOnRow(int row, const QString& path) {
   ListBox1->SelectSlot(row);
   const BusyCursor busy;
@@ -359,7 +390,7 @@ void TTavmiro::ImageDroppedOnRow(int row, const QImage& image) {
   ListBox1->SelectSlot(row);
   const BusyCursor busy;
   // Image data dropped from another program is taken as Paste takes the clipboard's.
-  ImportPicture(state_, desktop_, PictureFromClipboardImage(image));
+  ImportPicture(state_, desktop_, PictureFromClipboardImage(image), steps::kPaste);
 }
 
 // --- closing and placing

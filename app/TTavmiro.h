@@ -59,6 +59,8 @@ class TTavmiro : public QWidget {
   void N8Click();
   void N9Click();
   void N11Click();
+  void Undo1Click();  // Ctrl+Z
+  void Redo1Click();  // Ctrl+Y, Ctrl+Shift+Z
   void FileDroppedOnRow(int row, const QString& path);
   void ImageDroppedOnRow(int row, const QImage& image);
   // Shift+F10 and the Menu key.
@@ -77,6 +79,9 @@ class TTavmiro : public QWidget {
   QLabel* Image1 = nullptr;
   SlotList* ListBox1 = nullptr;
   QMenu* PopupMenu1 = nullptr;
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
+  QAction* N14 = nullptr;
   QAction* Open1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* N2 = nullptr;
@@ -108,6 +113,8 @@ class TTavmiro : public QWidget {
   void CreateToolBar();
   void CreatePopupMenu1();
   void CreatePopupMenu2();
+  // The undo and redo items name the step they take and are greyed out without one.
+  void UpdateHistoryItems();
   QAction* AddMenuItem(QMenu* menu, const char* name, std::string_view caption,
                        void (TTavmiro::*handler)());
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/Text.h"
 #include "commands/IntegerText.h"
 #include "commands/ReservedNames.h"
 #include "storage/DefinitionFile.h"
@@ -78,6 +79,25 @@ Point AskForPosition(Desktop& desktop) {
   return {x, y};
 }
 
+// One step of the set's history, after the command has changed ImageList1 and repainted.
+void RecordStep(EditorState& state, std::string_view name, int slot, EditHistory::Snapshot before) {
+  state.History.Record(name, slot, std::move(before), state.ImageList1);
+  state.Modified = state.History.Modified();
+}
+
+std::string HistoryItemText(std::string_view verb, const EditHistory::StepName* step,
+                            const SlotCatalogue& captions) {
+  std::string text(verb);
+  if (step == nullptr) return text;
+  text += ": ";
+  text += step->name;
+  if (step->slot >= 0 && step->slot < captions.Count()) {
+    const std::string_view caption = captions.Caption(step->slot);
+    if (!caption.empty()) text += " (" + QuoteForMessage(caption) + ")";
+  }
+  return text;
+}
+
 Point TransparencyPoint(const EditorState& state, Desktop& desktop) {
   switch (state.TransparencyMode) {
     case 0:
@@ -98,6 +118,7 @@ Point TransparencyPoint(const EditorState& state, Desktop& desktop) {
 }  // namespace
 
 void FormCreate(EditorState& state, const std::string& definitionFilePath) {
+  state.History.Reset();
   CreateScratchBitmaps(state);
   if (DefinitionFileExists(definitionFilePath)) {
     LoadDefinitionFile(definitionFilePath, state.ImageList1, state.ListBox1,
@@ -115,6 +136,7 @@ void OpenIconSet(EditorState& state, Desktop& desktop) {
 void OpenIconSetAtStart(EditorState& state, Desktop& desktop, const std::string& path) {
   OpenIconSetFile(state, desktop, path);
   // The user has changed nothing yet: closing at once asks nothing.
+  state.History.MarkSaved();
   state.Modified = false;
 }
 
@@ -129,16 +151,18 @@ void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& pa
   // merged set past the decoded-image budget before it copies anything.
   opened.AppendImages(state.ImageList1, opened.ImageCount());
 
+  EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
   state.ImageList1 = std::move(opened);
   desktop.RefreshSlotList();
-  // Every opened set counts as unsaved.
-  state.Modified = true;
+  // Every opened set counts as unsaved: the step is never the saved position.
+  RecordStep(state, steps::kOpen, EditHistory::kNoSlot, std::move(before));
 }
 
 bool SaveIconSet(EditorState& state, Desktop& desktop) {
   const std::optional<std::string> path = desktop.ChooseIconSetToSave();
   if (!path) return false;
   SaveIconSetFile(WithIconSetExtension(*path), state.ImageList1);
+  state.History.MarkSaved();
   state.Modified = false;
   return true;
 }
@@ -182,10 +206,11 @@ void ImportFromFile(EditorState& state, Desktop& desktop) {
 
 void ImportPictureFile(EditorState& state, Desktop& desktop, const std::string& path) {
   const Picture picture = LoadPictureFile(path);
-  ImportPicture(state, desktop, picture);
+  ImportPicture(state, desktop, picture, steps::kImportFromFile);
 }
 
-void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture) {
+void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture,
+                   std::string_view stepName) {
   // An empty picture (a 0-byte file) draws nothing; it leaves a white image rather than
   // whatever the previous command left here.
   state.WorkBitmap.FillRect({0, 0, kScratchSide, kScratchSide});
@@ -194,15 +219,16 @@ void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture)
   const Colour colour = state.WorkBitmap.Pixel(point.x, point.y);
   // The slot is taken only now: the dialogs above may have changed the selection.
   const int slot = desktop.SelectedSlot();
+  EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
   state.ImageList1.ReplaceWithTransparentColor(slot, state.WorkBitmap, colour);
   desktop.RefreshSlotList();
-  state.Modified = true;
+  RecordStep(state, stepName, slot, std::move(before));
 }
 
 void PasteFromClipboard(EditorState& state, Desktop& desktop) {
   if (!desktop.ClipboardHasBitmap()) return;
   const Picture picture = desktop.ReadClipboardBitmap();
-  ImportPicture(state, desktop, picture);
+  ImportPicture(state, desktop, picture, steps::kPaste);
 }
 
 void CopyToClipboard(EditorState& state, Desktop& desktop) {
@@ -215,10 +241,53 @@ void CopyToClipboard(EditorState& state, Desktop& desktop) {
 
 void ClearSlot(EditorState& state, Desktop& desktop) {
   const int slot = desktop.SelectedSlot();
+  EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
   // BlankBitmap is all white: as the mask it makes every pixel transparent.
   state.ImageList1.ReplaceImage(slot, state.BlankBitmap, state.BlankBitmap);
   desktop.RefreshSlotList();
-  state.Modified = true;
+  RecordStep(state, steps::kClear, slot, std::move(before));
+}
+
+void ApplyIconEdit(EditorState& state, Desktop& desktop, int slot, const Bitmap& image,
+                   const Bitmap& mask) {
+  const bool inSet = slot >= 0 && slot < state.ImageList1.ImageCount();
+  const Image previous = inSet ? state.ImageList1.ImageAt(slot) : Image{};
+  EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
+  // Refuses a slot outside the set or a bitmap too small before it changes anything.
+  state.ImageList1.ReplaceImage(slot, image, mask);
+  if (state.ImageList1.ImageAt(slot) == previous) return;
+  desktop.RefreshSlotList();
+  RecordStep(state, steps::kIconEdit, slot, std::move(before));
+}
+
+void Undo(EditorState& state, Desktop& desktop) {
+  if (!state.History.CanUndo()) return;
+  const int slot = state.History.NextUndo().slot;
+  state.ImageList1 = state.History.Undo();
+  state.Modified = state.History.Modified();
+  desktop.RefreshSlotList();
+  if (slot != EditHistory::kNoSlot) desktop.SelectSlot(slot);
+}
+
+void Redo(EditorState& state, Desktop& desktop) {
+  if (!state.History.CanRedo()) return;
+  const int slot = state.History.NextRedo().slot;
+  state.ImageList1 = state.History.Redo();
+  state.Modified = state.History.Modified();
+  desktop.RefreshSlotList();
+  if (slot != EditHistory::kNoSlot) desktop.SelectSlot(slot);
+}
+
+std::string UndoItemText(const EditorState& state) {
+  if (!state.History.CanUndo()) return HistoryItemText(steps::kUndo, nullptr, state.ListBox1);
+  const EditHistory::StepName step = state.History.NextUndo();
+  return HistoryItemText(steps::kUndo, &step, state.ListBox1);
+}
+
+std::string RedoItemText(const EditorState& state) {
+  if (!state.History.CanRedo()) return HistoryItemText(steps::kRedo, nullptr, state.ListBox1);
+  const EditHistory::StepName step = state.History.NextRedo();
+  return HistoryItemText(steps::kRedo, &step, state.ListBox1);
 }
 
 void SaveDefinitionFileCommand(const EditorState& state, const std::string& definitionFilePath) {

@@ -17,6 +17,18 @@ inline constexpr std::string_view kPositionPrompt = "ピクセル位置(X,Y)";
 inline constexpr std::string_view kPositionDefault = "1,1";
 }  // namespace prompts
 
+// The names of the steps in the history of the icon set, and the words of the items that take
+// them back and do them again.
+namespace steps {
+inline constexpr std::string_view kImportFromFile = "ファイルから読込む";
+inline constexpr std::string_view kPaste = "貼り付け";
+inline constexpr std::string_view kClear = "削除";
+inline constexpr std::string_view kOpen = "開く";
+inline constexpr std::string_view kIconEdit = "アイコンの編集";
+inline constexpr std::string_view kUndo = "元に戻す";
+inline constexpr std::string_view kRedo = "やり直し";
+}  // namespace steps
+
 // The directory of the running executable plus "Quenlar.def".
 std::string DefinitionFilePath();
 
@@ -25,21 +37,24 @@ std::string DefinitionFilePath();
 void CreateScratchBitmaps(EditorState& state);
 
 // Start-up (FormCreate): WorkBitmap and BlankBitmap, image 0 of ImageList2 into BlankBitmap, the
-// definition file at definitionFilePath if it exists, Modified false. An error of the definition
-// file propagates (Modified is then left as it was: false from construction).
+// definition file at definitionFilePath if it exists, Modified false. The history starts empty,
+// at the saved position. An error of the definition file propagates (Modified is then left as it
+// was: false from construction).
 void FormCreate(EditorState& state, const std::string& definitionFilePath);
 
 // Open (ToolButton4Click): dialog, read into a copy, merge a short file (its images replace the
-// first slots, the later slots keep theirs), put in place, repaint, Modified true. On any failure
-// ImageList1, the list and Modified are exactly as before.
+// first slots, the later slots keep theirs), put in place, repaint, step "開く" (no slot),
+// Modified true. On any failure ImageList1, the list, the history and Modified are exactly as
+// before.
 void OpenIconSet(EditorState& state, Desktop& desktop);
 // Open of a file chosen another way, as Open does after its dialog.
 void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& path);
-// Open of the file named on the command line, after start-up: the same reading and merge, but
-// the set then counts as saved (Modified false), as the user has changed nothing yet. On a
-// failure the set and Modified stay as start-up left them.
+// Open of the file named on the command line, after start-up: the same reading, merge and step,
+// but the opened set is then marked as saved (Modified false), as the user has changed nothing
+// yet. On a failure the set and Modified stay as start-up left them.
 void OpenIconSetAtStart(EditorState& state, Desktop& desktop, const std::string& path);
-// Save (ToolButton2Click): dialog, write, Modified false. Returns false when cancelled. A chosen
+// Save (ToolButton2Click): dialog, write, the position in the history marked saved, Modified
+// false. Returns false when cancelled. A chosen
 // name without an extension gets ".cmp" here, whether or not the desktop added it already.
 // The file is replaced atomically: a failed save keeps the previous file and Modified.
 bool SaveIconSet(EditorState& state, Desktop& desktop);
@@ -56,24 +71,44 @@ bool QueryClose(EditorState& state, Desktop& desktop);
 // the window's; nothing else changes.
 void ChooseTransparencyMode(EditorState& state, int mode);
 // Import from a bitmap file (ToolButton3Click): picture dialog, load, stretch onto WorkBitmap,
-// the mode's pixel (mode 4 asks), selected slot, ReplaceWithTransparentColor, repaint, Modified.
+// the mode's pixel (mode 4 asks), selected slot, ReplaceWithTransparentColor, repaint, step
+// "ファイルから読込む" of the slot, Modified.
 void ImportFromFile(EditorState& state, Desktop& desktop);
 // The same import with a file chosen another way (a file dropped on a row: the window selects
 // the row first).
 void ImportPictureFile(EditorState& state, Desktop& desktop, const std::string& path);
 // Paste (Paste1Click): nothing at all when the clipboard holds no bitmap; otherwise the import
-// with the clipboard's picture. Also serves image data dropped from another program, when the
-// window's Desktop answers the clipboard calls with the dropped image.
+// with the clipboard's picture, as step "貼り付け".
 void PasteFromClipboard(EditorState& state, Desktop& desktop);
 // The import steps after the picture is loaded, with a picture obtained elsewhere (image data
-// dropped on a row).
-void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture);
+// dropped on a row, taken as Paste takes the clipboard's), recorded as the step named.
+void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture,
+                   std::string_view stepName = steps::kPaste);
 
 // Copy (Copy1Click): WorkBitmap white, the selected icon through its mask, onto the clipboard.
 // No selection gives a plain white bitmap. Neither repaints nor touches Modified.
 void CopyToClipboard(EditorState& state, Desktop& desktop);
-// Clear (ToolButton5Click): the selected slot becomes fully transparent, repaint, Modified.
+// Clear (ToolButton5Click): the selected slot becomes fully transparent, repaint, step "削除" of
+// the slot (also when it was clear already), Modified.
 void ClearSlot(EditorState& state, Desktop& desktop);
+
+// The pixel editor's OK: slot takes the image's colours and the mask's transparency (white =
+// transparent) from their top-left 16 x 16 pixels, repaint, step "アイコンの編集" of the slot,
+// Modified. Nothing at all when the slot would keep exactly the pixels and mask it has. A slot
+// outside the set or a bitmap too small raises EInvalidOperation and changes nothing.
+void ApplyIconEdit(EditorState& state, Desktop& desktop, int slot, const Bitmap& image,
+                   const Bitmap& mask);
+
+// Undo and redo: the set exactly as it was before (after) the step, repaint, the step's slot
+// selected (a step without one, Open, keeps the selection), Modified from the history. Nothing
+// when there is no step to take back (do again).
+void Undo(EditorState& state, Desktop& desktop);
+void Redo(EditorState& state, Desktop& desktop);
+// The texts of the undo and redo items: "元に戻す: 削除 (印刷)" with the caption of the step's
+// slot, "元に戻す: 開く" for a step without one, and plain "元に戻す" when there is nothing to
+// take back; "やり直し" likewise.
+std::string UndoItemText(const EditorState& state);
+std::string RedoItemText(const EditorState& state);
 
 // N8Click: writes the definition file.
 void SaveDefinitionFileCommand(const EditorState& state, const std::string& definitionFilePath);

@@ -36,8 +36,10 @@ class Desktop {
   // close box): Cancel, the window stays open.
   virtual SaveAnswer ConfirmSave() = 0;
 
-  // ListBox1: the selected row (-1 when none) and the repaint of every row.
+  // ListBox1: the selected row (-1 when none), selecting a row (undo and redo show the row they
+  // changed) and the repaint of every row.
   virtual int SelectedSlot() = 0;
+  virtual void SelectSlot(int slot) = 0;
   virtual void RefreshSlotList() = 0;
 
   // Clipboard. HasBitmap asks without opening it. ReadBitmap fails with EClipboardError

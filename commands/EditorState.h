@@ -1,6 +1,7 @@
 #pragma once
 // The window-wide editing state that the commands share. The main window owns one.
 
+#include "commands/History.h"
 #include "graphics/Bitmap.h"
 #include "iconset/ImageList.h"
 #include "iconset/SlotCatalogue.h"
@@ -13,6 +14,10 @@ struct EditorState {
   SlotCatalogue ListBox1;  // the slot captions
   Bitmap WorkBitmap;
   Bitmap BlankBitmap;
+  // The steps of ImageList1 that can be undone and redone.
+  EditHistory History;
+  // True exactly when the history is not at the position marked as saved; the commands set it
+  // from the history after every step, Save and start-up.
   bool Modified = false;
   int TransparencyMode = 1;  // PopupMenu2's Tag: 0 top-left ... 5 none
 };

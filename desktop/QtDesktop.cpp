@@ -208,6 +208,10 @@ int QtDesktop::SelectedSlot() {
   return slotList_.selectedSlot ? slotList_.selectedSlot() : -1;
 }
 
+void QtDesktop::SelectSlot(int slot) {
+  if (slotList_.select) slotList_.select(slot);
+}
+
 void QtDesktop::RefreshSlotList() {
   if (slotList_.refresh) slotList_.refresh();
 }

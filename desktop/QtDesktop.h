@@ -19,6 +19,7 @@ class QtDesktop : public Desktop {
   struct SlotListAccess {
     std::function<int()> selectedSlot;
     std::function<void()> refresh;
+    std::function<void(int)> select;
   };
 
   QtDesktop(QWidget* parent, SlotListAccess slotList);
@@ -36,6 +37,7 @@ class QtDesktop : public Desktop {
                                         std::string_view text) override;
   SaveAnswer ConfirmSave() override;
   int SelectedSlot() override;
+  void SelectSlot(int slot) override;
   void RefreshSlotList() override;
   bool ClipboardHasBitmap() override;
   Picture ReadClipboardBitmap() override;

@@ -242,4 +242,23 @@ void TImageList::AddImage(Image image) {
   images_.push_back(std::move(image));
 }
 
+TImageList TImageList::WithoutImages() const {
+  TImageList copy;
+  copy.width_ = width_;
+  copy.height_ = height_;
+  copy.masked_ = masked_;
+  copy.allocBy_ = allocBy_;
+  copy.bkColor_ = bkColor_;
+  copy.blendColor_ = blendColor_;
+  copy.drawingStyle_ = drawingStyle_;
+  copy.imageType_ = imageType_;
+  copy.shareImages_ = shareImages_;
+  copy.tag_ = tag_;
+  copy.name_ = name_;
+  copy.left_ = left_;
+  copy.top_ = top_;
+  copy.keptHeader_ = keptHeader_;
+  return copy;
+}
+
 }  // namespace tavmiro

@@ -114,6 +114,11 @@ class TImageList {
   void Clear();
   // Appends an image of exactly Width x Height pixels; transparent pixels are stored black.
   void AddImage(Image image);
+  // A copy of the set with every attribute (size, colours, name, position, kept header) and no
+  // image: what the history keeps beside its shared images.
+  TImageList WithoutImages() const;
+
+  friend bool operator==(const TImageList&, const TImageList&) = default;
 
  private:
   // The two steps both replacements share: the source must cover the image size (else
@@ -121,6 +126,7 @@ class TImageList {
   void CheckCoversImageSize(const Bitmap& bitmap) const;
   void PutReplacement(int index, Image candidate);
 
+  // Every member but images_ is an attribute that WithoutImages copies.
   int width_ = kDefaultSize;
   int height_ = kDefaultSize;
   std::vector<Image> images_;

@@ -35,6 +35,7 @@ class ScriptedDesktop final : public Desktop {
   }
   SaveAnswer ConfirmSave() override { return SaveAnswer::DontSave; }
   int SelectedSlot() override { return slot; }
+  void SelectSlot(int row) override { slot = row; }
   void RefreshSlotList() override {}
   bool ClipboardHasBitmap() override { return false; }
   Picture ReadClipboardBitmap() override { return Picture(); }
@@ -133,6 +134,7 @@ void SaveBuiltInSet(const std::string& out) {
 void Roundtrip(const std::string& in, const std::string& out) {
   EditorState state;
   LoadStoredLayout(state);
+  state.History.SetKeepsSteps(false);
   ScriptedDesktop desktop;
   desktop.openPath = in;
   OpenIconSet(state, desktop);
@@ -153,6 +155,7 @@ std::optional<TransparencyChoice> ParseTransparencyChoice(const std::string& tex
 void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
                  const TransparencyChoice& choice, const std::string& out) {
   EditorState state;
+  state.History.SetKeepsSteps(false);
   state.ImageList1 = LoadSetFile(file);
   CreateScratchBitmaps(state);
   ChooseTransparencyMode(state, choice.mode);

@@ -24,7 +24,7 @@
 #include <stdexcept>
 
 #include "base/Text.h"
-#include "commands/IconEdit.h"
+#include "commands/Commands.h"
 #include "desktop/DesktopSetup.h"
 #include "desktop/ImageConversion.h"
 #include "desktop/QtText.h"
@@ -507,8 +507,8 @@ QWidget* IconEditor::CreateActionRows() {
     others->addWidget(button);
     return button;
   };
-  undoButton_ = addHistoryButton("UndoButton", texts::kActionUndo, "Ctrl+Z", &IconEditor::Undo);
-  redoButton_ = addHistoryButton("RedoButton", texts::kActionRedo, "Ctrl+Y", &IconEditor::Redo);
+  undoButton_ = addHistoryButton("UndoButton", steps::kUndo, "Ctrl+Z", &IconEditor::Undo);
+  redoButton_ = addHistoryButton("RedoButton", steps::kRedo, "Ctrl+Y", &IconEditor::Redo);
   layout->addLayout(others);
   return rows;
 }

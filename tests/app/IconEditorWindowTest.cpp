@@ -98,6 +98,15 @@ TEST_F(IconEditorWindowTest, OkPutsTheDrawingIntoTheSlotAndMarksTheSetModified) 
   const QImage shown = window->ListBox1->viewport()->grab().toImage();
   const QRect row = window->ListBox1->RowRect(3);
   EXPECT_EQ(FromQColor(shown.pixelColor(row.left() + 5, row.top() + 2 + 12)), kStored);
+
+  // One step of the set's history, taken back as a whole.
+  EXPECT_TRUE(window->Undo1->isEnabled());
+  EXPECT_TRUE(window->Undo1->text().contains(QStringLiteral("アイコンの編集")))
+      << window->Undo1->text().toStdString();
+  window->Undo1->trigger();
+  EXPECT_EQ(window->State().ImageList1.ImageAt(3), before.ImageAt(3));
+  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->Undo1->isEnabled());
 }
 
 TEST_F(IconEditorWindowTest, CancelAfterDrawingLeavesEverythingAsItWas) {

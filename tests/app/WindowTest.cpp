@@ -127,6 +127,9 @@ TEST_F(WindowTest, ToolBarButtonsInOrderWithHintsAndPictures) {
 TEST_F(WindowTest, ContextMenuItemsInOrderWithN8Disabled) {
   auto window = Open();
   const std::pair<const char*, const char*> expected[] = {
+      {"Undo1", "元に戻す"},
+      {"Redo1", "やり直し"},
+      {"N14", "-"},
       {"Open1", "開く"},
       {"Save1", "保存"},
       {"N2", "-"},
@@ -152,7 +155,9 @@ TEST_F(WindowTest, ContextMenuItemsInOrderWithN8Disabled) {
     } else {
       EXPECT_EQ(item->text(), QString::fromUtf8(expected[i].second));
     }
-    EXPECT_EQ(item->isEnabled(), item != window->N8) << expected[i].first;
+    // Nothing to undo or redo yet.
+    const bool disabled = item == window->N8 || item == window->Undo1 || item == window->Redo1;
+    EXPECT_EQ(item->isEnabled(), !disabled) << expected[i].first;
   }
   EXPECT_TRUE(window->N9->isCheckable());
   EXPECT_FALSE(window->N9->isChecked());
@@ -161,6 +166,8 @@ TEST_F(WindowTest, ContextMenuItemsInOrderWithN8Disabled) {
 TEST_F(WindowTest, ShortcutsAreShownInTheMenuAndBelongToTheWindow) {
   auto window = Open();
   const std::map<QString, QList<QKeySequence>> expected = {
+      {"Undo1", {QKeySequence("Ctrl+Z")}},
+      {"Redo1", {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}},
       {"Open1", {QKeySequence("Ctrl+O")}},
       {"Save1", {QKeySequence("Ctrl+S")}},
       {"N1", {QKeySequence("Ctrl+I")}},
@@ -213,6 +220,59 @@ TEST_F(WindowKeysTest, DeleteClearsTheSelectedRowAndCtrlWCloses) {
   window->State().Modified = false;
   QTest::keyClick(window->ListBox1, Qt::Key_W, Qt::ControlModifier);
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowKeysTest, CtrlZBringsBackAClearedRowAndTheMenuNamesTheStep) {
+  auto window = OpenActive();
+  constexpr int kPrint = 5;  // "印刷"
+  const auto rowPixels = [&] {
+    std::vector<Colour> pixels;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) pixels.push_back(PixelOfRow(*window, kPrint, x, y + 2));
+    }
+    return pixels;
+  };
+  // The texts and enabled states the menu shows when it opens.
+  const auto expectItems = [&](const char* undo, bool canUndo, const char* redo, bool canRedo) {
+    window->PopupMenu1->popup(window->mapToGlobal(QPoint(10, 40)));
+    EXPECT_EQ(window->Undo1->text(), QString::fromUtf8(undo));
+    EXPECT_EQ(window->Undo1->isEnabled(), canUndo);
+    EXPECT_EQ(window->Redo1->text(), QString::fromUtf8(redo));
+    EXPECT_EQ(window->Redo1->isEnabled(), canRedo);
+    window->PopupMenu1->close();
+  };
+  // The row is compared as it looks selected, as undo leaves it.
+  window->ListBox1->SelectSlot(kPrint);
+  const std::vector<Colour> before = rowPixels();
+  const Image icon = window->State().ImageList1.ImageAt(kPrint);
+  expectItems("元に戻す", false, "やり直し", false);
+
+  QTest::keyClick(window->ListBox1, Qt::Key_Delete);
+  const std::vector<Colour> cleared = rowPixels();
+  ASSERT_NE(cleared, before);
+  expectItems("元に戻す: 削除 (印刷)", true, "やり直し", false);
+
+  window->ListBox1->SelectSlot(0);
+  QTest::keyClick(window->ListBox1, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->State().ImageList1.ImageAt(kPrint), icon);
+  EXPECT_EQ(rowPixels(), before);
+  EXPECT_EQ(window->ListBox1->SelectedSlot(), kPrint);
+  EXPECT_FALSE(window->State().Modified);
+  expectItems("元に戻す", false, "やり直し: 削除 (印刷)", true);
+
+  QTest::keyClick(window->ListBox1, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(rowPixels(), cleared);
+  EXPECT_TRUE(window->State().Modified);
+  QTest::keyClick(window->ListBox1, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(window->ListBox1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(rowPixels(), cleared);
+
+  // The items do what the keys do.
+  window->Undo1->trigger();
+  EXPECT_EQ(rowPixels(), before);
+  window->Redo1->trigger();
+  EXPECT_EQ(rowPixels(), cleared);
+  expectItems("元に戻す: 削除 (印刷)", true, "やり直し", false);
 }
 
 TEST_F(WindowKeysTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheSelectedRow) {
@@ -455,6 +515,8 @@ TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
   EXPECT_EQ(window->ListBox1->SelectedSlot(), 7);
   EXPECT_TRUE(window->State().Modified);
   EXPECT_EQ(PixelOfRow(*window, 7, 0, 2 + 15), Rgb(0xD0, 0x20, 0x20));
+  // Named as the import it runs.
+  EXPECT_TRUE(window->Undo1->text().startsWith(QStringLiteral("元に戻す: ファイルから読込む (")));
 
   QMimeData imageData;
   QImage green(2, 2, QImage::Format_RGB32);
@@ -463,6 +525,7 @@ TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
   test::DropAt(window->ListBox1->viewport(), window->ListBox1->RowRect(2).center(), &imageData);
   EXPECT_EQ(window->ListBox1->SelectedSlot(), 2);
   EXPECT_EQ(PixelOfRow(*window, 2, 15, 2), Rgb(0x10, 0xA0, 0x10));
+  EXPECT_EQ(window->Undo1->text(), QStringLiteral("元に戻す: 貼り付け (コピー)"));
 }
 
 TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItIntoAnotherRow) {

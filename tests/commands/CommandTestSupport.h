@@ -238,6 +238,10 @@ class ScriptedDesktop : public Desktop {
     calls.push_back("SelectedSlot");
     return selectedSlot;
   }
+  void SelectSlot(int slot) override {
+    calls.push_back("SelectSlot(" + std::to_string(slot) + ")");
+    selectedSlot = slot;
+  }
   void RefreshSlotList() override {
     calls.push_back(watched != nullptr && watched->Modified ? "RefreshSlotList(modified)"
                                                             : "RefreshSlotList");

@@ -404,5 +404,28 @@ TEST(ImageListTest, AddImageStoresTransparentPixelsBlackAndChecksTheSize) {
   EXPECT_EQ(set.ImageCount(), 1);
 }
 
+TEST(ImageListTest, WithoutImagesKeepsEveryAttribute) {
+  // Every attribute away from its initial value.
+  TImageList set = SetOf(3, 8);
+  set.SetMasked(false);
+  set.SetAllocBy(9);
+  set.SetBkColor(Rgb(1, 2, 3));
+  set.SetBlendColor(Rgb(4, 5, 6));
+  set.SetDrawingStyle(DrawingStyle::dsFocus);
+  set.SetImageType(ImageType::itMask);
+  set.SetShareImages(true);
+  set.SetTag(-3);
+  set.SetName("Icons");
+  set.SetLeft(11);
+  set.SetTop(12);
+  set.SetKeptPayloadHeader(PayloadHeaderState{5, 2, 0x10FE});
+
+  TImageList copy = set.WithoutImages();
+  EXPECT_EQ(copy.ImageCount(), 0);
+  EXPECT_FALSE(copy == set);
+  for (int i = 0; i < set.ImageCount(); ++i) copy.AddImage(set.ImageAt(i));
+  EXPECT_TRUE(copy == set);
+}
+
 }  // namespace
 }  // namespace tavmiro
