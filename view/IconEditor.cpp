@@ -43,6 +43,16 @@ const QColor kGridColour(0x80, 0x80, 0x80, 0x90);
 constexpr Colour kDarkPreview = Rgb(0x40, 0x40, 0x40);
 // Grid lines are drawn from this zoom on: below it they would hide the pixels.
 constexpr int kGridMinZoom = 4;
+// The checkerboard's squares where pixels are smaller than that.
+constexpr int kSmallCheck = 4;
+// What the dialog needs beside its canvas (tools and previews; buttons, status and caption), for
+// fitting a large icon's zoom to the screen.
+constexpr QSize kRoomBesideCanvas(560, 160);
+constexpr int kSmallestRoom = 64;
+constexpr int kFallbackScreenWidth = 1024;
+constexpr int kFallbackScreenHeight = 768;
+// The previews of a large icon scroll within this width.
+constexpr int kMaxPreviewWidth = 200;
 
 QColor ColourOf(Colour value) {
   return ToQColor(value);
@@ -92,7 +102,7 @@ QIcon SwatchIcon(Colour paint, QSize size) {
   QPainter painter(&pixmap);
   const QRect area(QPoint(0, 0), size);
   if (paint == kTransparent) {
-    FillChecks(painter, area, 4);
+    FillChecks(painter, area, kSmallCheck);
   } else {
     painter.fillRect(area, ColourOf(paint));
   }
@@ -167,12 +177,16 @@ class IconCanvasView : public QWidget {
       for (int x = left; x < right; ++x) {
         const QRect cell(x * zoom, y * zoom, zoom, zoom);
         const Colour value = canvas.At({x, y});
-        if (value == kTransparent) {
+        if (value == kTransparent && zoom >= kGridMinZoom) {
           // Four squares a pixel, so that every transparent pixel shows as one.
           painter.fillRect(cell, kCheckLight);
           const int half = zoom / 2;
           painter.fillRect(QRect(cell.left() + half, cell.top(), zoom - half, half), kCheckDark);
           painter.fillRect(QRect(cell.left(), cell.top() + half, half, zoom - half), kCheckDark);
+        } else if (value == kTransparent) {
+          // Pixels too small for squares of their own take part in squares of 4 screen pixels.
+          const bool dark = (cell.left() / kSmallCheck + cell.top() / kSmallCheck) % 2 != 0;
+          painter.fillRect(cell, dark ? kCheckDark : kCheckLight);
         } else {
           painter.fillRect(cell, ColourOf(value));
         }
@@ -267,7 +281,7 @@ class IconPreview : public QWidget {
             painter.fillRect(tile, ColourOf(kDarkPreview));
             break;
           default:
-            FillChecks(painter, tile, 4);
+            FillChecks(painter, tile, kSmallCheck);
             break;
         }
         const QSize size(canvas.Width() * scale, canvas.Height() * scale);
@@ -292,10 +306,14 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
   setWindowTitle(FromUtf8(texts::kIconEditorCaption) + slotCaption);
   setModal(true);
 
-  // A 16 x 16 icon opens at the default zoom; another size at the zoom that fits the screen.
+  // A 16 x 16 icon opens at the default zoom; another size at the zoom that fits the screen
+  // beside the tools and the previews.
   const QScreen* screen = parent != nullptr ? parent->screen() : QApplication::primaryScreen();
-  const QSize room =
-      screen != nullptr ? screen->availableGeometry().size() * 6 / 10 : QSize(640, 480);
+  const QSize available = screen != nullptr ? screen->availableGeometry().size()
+                                            : QSize(kFallbackScreenWidth, kFallbackScreenHeight);
+  const QSize room(
+      std::max(available.width() * 9 / 10 - kRoomBesideCanvas.width(), kSmallestRoom),
+      std::max(available.height() * 9 / 10 - kRoomBesideCanvas.height(), kSmallestRoom));
   if (canvas.Width() != TImageList::kDefaultSize || canvas.Height() != TImageList::kDefaultSize) {
     const int fitted = std::min(room.width() / std::max(canvas.Width(), 1),
                                 room.height() / std::max(canvas.Height(), 1));
@@ -518,7 +536,17 @@ QWidget* IconEditor::CreatePreviewColumn() {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new QLabel(FromUtf8(texts::kPreview), column));
-  layout->addWidget(preview_);
+  if (preview_->width() <= kMaxPreviewWidth) {
+    layout->addWidget(preview_);
+  } else {
+    auto* area = new QScrollArea(column);
+    area->setObjectName(QStringLiteral("PreviewArea"));
+    area->setWidget(preview_);
+    area->setFixedWidth(kMaxPreviewWidth + area->verticalScrollBar()->sizeHint().width());
+    area->setMaximumHeight(preview_->height() + area->horizontalScrollBar()->sizeHint().height() +
+                           2 * area->frameWidth());
+    layout->addWidget(area);
+  }
   layout->addStretch(1);
   return column;
 }
@@ -617,6 +645,8 @@ QPoint IconEditor::PixelCentre(PixelPoint pixel) const {
 void IconEditor::CanvasPressed(PixelPoint pixel, Qt::MouseButton button,
                                Qt::KeyboardModifiers modifiers) {
   pointer_ = pixel;
+  // A press of the stroke's own button means its release went elsewhere: that stroke is over.
+  if (stroke_ && button == stroke_->button) CanvasReleased(button);
   if (stroke_ || (button != Qt::LeftButton && button != Qt::RightButton)) return;
   if ((modifiers & Qt::ControlModifier) != 0 || tool_ == DrawingTool::kPicker) {
     Pick(pixel);

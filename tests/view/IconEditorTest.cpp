@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRegion>
+#include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -128,6 +130,22 @@ TEST_F(IconEditorTest, AStrokeRepaintsOnlyThePixelsItChanged) {
   EXPECT_EQ(recorder.painted.boundingRect(), QRect(60, 80, 41, 21));
 }
 
+TEST_F(IconEditorTest, APressWhoseReleaseWentElsewhereEndsItsStroke) {
+  Open(Canvas16({}));
+  Press({1, 1});
+  Press({5, 5});                   // the release of the first press never came
+  Press({2, 2}, Qt::RightButton);  // another button during a stroke draws nothing
+  Release({2, 2}, Qt::RightButton);
+  Release({5, 5});
+  EXPECT_EQ(ArtOf(editor_->Canvas()),
+            ArtOf(Canvas16({{1, ".k.............."}, {5, ".....k.........."}})));
+  // Two strokes, two steps.
+  QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{1, ".k.............."}})));
+  QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Canvas(), editor_->Session().Original());
+}
+
 TEST_F(IconEditorTest, TheCurrentColourIsWhatTheFileKeeps) {
   Open(Canvas16({}));
   editor_->SetPaint(test::kUnstoredColour);
@@ -236,13 +254,29 @@ TEST_F(IconEditorTest, ZoomWithKeysAndCtrlWheelWithinItsBounds) {
 }
 
 TEST_F(IconEditorTest, AnotherImageSizeIsEditedAtItsSizeFittedToTheScreen) {
-  Open(IconCanvas(200, 120));
-  EXPECT_EQ(Canvas()->width(), 200 * editor_->Zoom() + 1);
-  const QSize screen = editor_->screen()->availableGeometry().size();
-  EXPECT_LE(200 * editor_->Zoom(), screen.width());
-  EXPECT_LE(120 * editor_->Zoom(), screen.height());
-  Drag({199, 119}, {199, 119});
-  EXPECT_EQ(editor_->Canvas().At({199, 119}), colours::kBlack);
+  const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
+  for (const QSize size : {QSize(32, 32), QSize(200, 120), QSize(256, 256), QSize(1, 256)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    Open(IconCanvas(size.width(), size.height()));
+    EXPECT_GE(editor_->Zoom(), 1);
+    EXPECT_LE(editor_->Zoom(), 20);
+    EXPECT_EQ(Canvas()->size(), size * editor_->Zoom() + QSize(1, 1));
+    // The whole dialog fits the screen.
+    EXPECT_LE(editor_->width(), screen.width());
+    EXPECT_LE(editor_->height(), screen.height());
+    const PixelPoint corner{size.width() - 1, size.height() - 1};
+    Drag(corner, corner);
+    EXPECT_EQ(editor_->Canvas().At(corner), colours::kBlack);
+    // Transparent pixels show the checkerboard at any zoom: two colours in the top-left corner.
+    editor_->SetGridShown(false);
+    const QImage shown = Canvas()->grab().toImage();
+    const int zoom = editor_->Zoom();
+    QSet<QRgb> seen;
+    for (int y = 0; y < std::min(size.height() - 1, 8) * zoom; ++y) {
+      for (int x = 0; x < std::min(size.width(), 8) * zoom; ++x) seen.insert(shown.pixel(x, y));
+    }
+    EXPECT_EQ(seen.size(), 2);
+  }
 }
 
 TEST_F(IconEditorTest, GridCanBeSwitchedOff) {
