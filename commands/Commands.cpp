@@ -1,8 +1,11 @@
 #include "commands/Commands.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "base/Text.h"
 #include "commands/IntegerText.h"
@@ -205,9 +208,46 @@ void ImportFromFile(EditorState& state, Desktop& desktop) {
 }
 
 void ImportPictureFile(EditorState& state, Desktop& desktop, const std::string& path) {
-  const Picture picture = LoadPictureFile(path);
+  const Picture picture =
+      LoadPictureFile(path, [&desktop](const ByteSource& source, std::string_view fileName) {
+        return desktop.DecodePicture(source, fileName);
+      });
   ImportPicture(state, desktop, picture, steps::kImportFromFile);
 }
+
+namespace {
+
+// Some pixel of the stretched picture is not fully opaque.
+bool HasTransparency(const std::vector<std::uint8_t>& alpha) {
+  return std::any_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a < 255; });
+}
+
+// One channel of a pixel of the given alpha over the matte, rounded.
+std::uint8_t Blend(std::uint8_t colour, std::uint8_t matte, std::uint8_t alpha) {
+  return static_cast<std::uint8_t>((colour * alpha + matte * (255 - alpha) + 127) / 255);
+}
+
+// The picture's own alpha as the mask of the stretched picture (white = transparent): alpha below
+// 128 is transparent, a partly transparent pixel above it is blended over the matte in the bitmap,
+// an opaque one stays as it is.
+Bitmap MaskFromPictureAlpha(Bitmap& bitmap, const std::vector<std::uint8_t>& alpha, Colour matte) {
+  Bitmap mask(kScratchSide, kScratchSide);
+  for (int y = 0; y < kScratchSide; ++y) {
+    for (int x = 0; x < kScratchSide; ++x) {
+      const std::uint8_t a = alpha[static_cast<std::size_t>(y * kScratchSide + x)];
+      const Colour colour = bitmap.Pixel(x, y);
+      if (a < 128) continue;  // white: transparent
+      mask.SetPixel(x, y, colours::kBlack);
+      if (a == 255) continue;
+      bitmap.SetPixel(x, y,
+                      Rgb(Blend(Red(colour), Red(matte), a), Blend(Green(colour), Green(matte), a),
+                          Blend(Blue(colour), Blue(matte), a)));
+    }
+  }
+  return mask;
+}
+
+}  // namespace
 
 void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture,
                    std::string_view stepName) {
@@ -215,6 +255,19 @@ void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture,
   // whatever the previous command left here.
   state.WorkBitmap.FillRect({0, 0, kScratchSide, kScratchSide});
   state.WorkBitmap.StretchDraw({0, 0, kScratchSide, kScratchSide}, picture);
+  // A picture with transparency brings its own mask; the transparency mode (and its question)
+  // serves fully opaque pictures only.
+  const std::vector<std::uint8_t> alpha = picture.StretchedAlpha(kScratchSide, kScratchSide);
+  if (HasTransparency(alpha)) {
+    const Bitmap mask =
+        MaskFromPictureAlpha(state.WorkBitmap, alpha, ResolveColour(state.MatteColour));
+    const int slot = desktop.SelectedSlot();
+    EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
+    state.ImageList1.ReplaceImage(slot, state.WorkBitmap, mask);
+    desktop.RefreshSlotList();
+    RecordStep(state, stepName, slot, std::move(before));
+    return;
+  }
   const Point point = TransparencyPoint(state, desktop);
   const Colour colour = state.WorkBitmap.Pixel(point.x, point.y);
   // The slot is taken only now: the dialogs above may have changed the selection.

@@ -20,6 +20,8 @@ struct EditorState {
   // from the history after every step, Save and start-up.
   bool Modified = false;
   int TransparencyMode = 1;  // PopupMenu2's Tag: 0 top-left ... 5 none
+  // What half-transparent pixels of an imported picture are blended over.
+  Colour MatteColour = colours::kMatte;
 };
 
 // The stored layout of the main window: ImageList1 "ImageList1" at (120, 72) with the 87 default

@@ -9,11 +9,13 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <new>
 #include <vector>
 
 #include "base/Errors.h"
@@ -21,6 +23,7 @@
 #include "desktop/DesktopSetup.h"
 #include "desktop/ImageConversion.h"
 #include "desktop/InputBox.h"
+#include "desktop/PictureDecoders.h"
 #include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
 #include "storage/PictureFile.h"
@@ -72,12 +75,18 @@ class NormalCursor {
   std::vector<QCursor> saved_;
 };
 
-// The picture dialog's preview: the selected bitmap file, read by the program's own reader and
-// drawn without smoothing into a square beside the file list. Files larger than kMaxBytes have no
-// preview: reading one through (run-length or 1-bit data) could hold up the dialog.
+// The picture dialog's preview: the selected or typed file, read as the import reads it (bitmap
+// files by the program's own reader, other formats by the platform's) and stretched onto 16 x 16
+// as the import stretches it, shown enlarged without smoothing on a checkerboard: pixels the
+// import makes transparent show the board, half-transparent ones are blended over the matte.
+// Bounded work: a file is read only once the dialog has handled its events (a zero timer, the
+// latest path wins), and files larger than kMaxBytes have no preview: reading one through
+// (run-length or 1-bit data) could hold up the dialog.
 class PicturePreview : public QLabel {
  public:
   static constexpr int kSide = 128;
+  static constexpr int kIconSide = 16;
+  static constexpr int kCheckerSide = 4;
   static constexpr qint64 kMaxBytes = 64 << 20;
 
   explicit PicturePreview(QWidget* parent) : QLabel(parent) {
@@ -87,25 +96,62 @@ class PicturePreview : public QLabel {
     setFrameShape(QFrame::StyledPanel);
   }
 
+  // Shows the file once the events waiting now are handled.
+  void ShowLater(const QString& path) {
+    pending_ = path;
+    if (scheduled_) return;
+    scheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+      scheduled_ = false;
+      ShowFile(pending_);
+    });
+  }
+
   void ShowFile(const QString& path) {
     setPixmap(QPixmap());
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxBytes) return;
     try {
-      const Picture picture = LoadPictureFile(LocalPath(path));
+      const Picture picture = LoadPictureFile(LocalPath(path), DecodePictureWithQt);
       if (picture.Empty()) return;
-      // Keep the aspect ratio inside the square; the stretch reads only the pixels it shows.
-      const double scale =
-          std::min(double(kSide) / picture.Width(), double(kSide) / picture.Height());
-      const int width = std::clamp(int(picture.Width() * scale), 1, kSide);
-      const int height = std::clamp(int(picture.Height() * scale), 1, kSide);
-      Bitmap preview(width, height);
-      preview.StretchDraw(Rect{0, 0, width, height}, picture);
-      setPixmap(QPixmap::fromImage(ImageFromBitmap(preview)));
+      setPixmap(QPixmap::fromImage(PreviewImage(picture)));
     } catch (const Error&) {
-      // A file the reader refuses has no preview; choosing it reports the error.
+      // A file the readers refuse has no preview; choosing it reports the error.
+    } catch (const std::bad_alloc&) {
     }
   }
+
+ private:
+  static QImage PreviewImage(const Picture& picture) {
+    Bitmap icon(kIconSide, kIconSide);
+    icon.StretchDraw(Rect{0, 0, kIconSide, kIconSide}, picture);
+    const std::vector<std::uint8_t> alpha = picture.StretchedAlpha(kIconSide, kIconSide);
+    const Colour matte = ResolveColour(colours::kMatte);
+    constexpr int kScale = kSide / kIconSide;
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    for (int y = 0; y < kSide; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < kSide; ++x) {
+        const int column = x / kScale;
+        const int row = y / kScale;
+        const int a =
+            alpha.empty() ? 255 : alpha[static_cast<std::size_t>(row * kIconSide + column)];
+        const Colour colour = icon.Pixel(column, row);
+        const auto mix = [a](int c, int m) { return (c * a + m * (255 - a) + 127) / 255; };
+        if (a < 128) {
+          const bool light = ((x / kCheckerSide) + (y / kCheckerSide)) % 2 == 0;
+          line[x] = light ? qRgb(0xFF, 0xFF, 0xFF) : qRgb(0xC8, 0xC8, 0xC8);
+        } else {
+          line[x] = qRgb(mix(Red(colour), Red(matte)), mix(Green(colour), Green(matte)),
+                         mix(Blue(colour), Blue(matte)));
+        }
+      }
+    }
+    return image;
+  }
+
+  QString pending_;
+  bool scheduled_ = false;
 };
 
 }  // namespace
@@ -149,7 +195,10 @@ std::optional<std::string> QtDesktop::ChoosePictureFile() {
   dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QtFilter(texts::kPictureFilterName, texts::kPictureFilterPattern));
+  dialog.setNameFilters({QtFilter(texts::kPictureFilterName, texts::kPictureFilterPattern),
+                         QtFilter(texts::kImageFilterName, texts::kImageFilterPattern),
+                         QtFilter(texts::kAllFilesFilterName, texts::kAllFilesFilterPattern)});
+  if (!lastPictureFilter_.isEmpty()) dialog.selectNameFilter(lastPictureFilter_);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);  // the preview needs Qt's dialog
   if (!lastPictureFile_.isEmpty()) {
     dialog.setDirectory(QFileInfo(lastPictureFile_).absolutePath());
@@ -159,7 +208,15 @@ std::optional<std::string> QtDesktop::ChoosePictureFile() {
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
     grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
   }
-  QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::ShowFile);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::ShowLater);
+  // A typed name is previewed too, relative to the folder shown.
+  if (auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    QObject::connect(typed, &QLineEdit::textEdited, preview,
+                     [&dialog, preview](const QString& text) {
+                       if (!text.isEmpty())
+                         preview->ShowLater(dialog.directory().absoluteFilePath(text));
+                     });
+  }
   // Every column of the file list whole beside the preview: size, type and date are not cut.
   if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
     files->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -168,11 +225,11 @@ std::optional<std::string> QtDesktop::ChoosePictureFile() {
   dialog.resize(std::max(dialog.sizeHint().width(), kPictureDialogWidth),
                 dialog.sizeHint().height());
   // The last file's preview comes once the dialog is up, never before it.
-  if (!lastPictureFile_.isEmpty()) {
-    QTimer::singleShot(0, preview, [preview, last = lastPictureFile_] { preview->ShowFile(last); });
-  }
+  if (!lastPictureFile_.isEmpty()) preview->ShowLater(lastPictureFile_);
   const NormalCursor normal;
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const int result = dialog.exec();
+  lastPictureFilter_ = dialog.selectedNameFilter();
+  if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   lastPictureFile_ = dialog.selectedFiles().constFirst();
   return LocalPath(lastPictureFile_);
 }
@@ -218,10 +275,18 @@ void QtDesktop::RefreshSlotList() {
 
 bool QtDesktop::ClipboardHasBitmap() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  return data != nullptr && data->hasImage();
+  return data != nullptr && (data->hasImage() || data->hasFormat(QStringLiteral("image/png")));
 }
 
 Picture QtDesktop::ReadClipboardBitmap() {
+  // A PNG keeps its alpha exactly; Qt's own image of the clipboard is the fallback.
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (data != nullptr && data->hasFormat(QStringLiteral("image/png"))) {
+    if (const std::optional<QImage> image =
+            ReadAllowedImage(data->data(QStringLiteral("image/png")), "clipboard.png")) {
+      return PictureFromClipboardImage(*image);
+    }
+  }
   return PictureFromClipboardImage(QApplication::clipboard()->image());
 }
 
@@ -230,8 +295,14 @@ void QtDesktop::PutClipboardBitmap(const Bitmap& bitmap) {
   QApplication::clipboard()->setImage(ImageFromBitmap(bitmap));
 }
 
+std::optional<Picture> QtDesktop::DecodePicture(const ByteSource& source,
+                                                std::string_view fileName) {
+  return DecodePictureWithQt(source, fileName);
+}
+
 Picture PictureFromClipboardImage(const QImage& image) {
   if (image.isNull()) throw EClipboardError(std::string(messages::kUnsupportedClipboardData));
+  if (image.hasAlphaChannel()) return PictureWithAlpha(image);
   return PictureFromImage(image);
 }
 

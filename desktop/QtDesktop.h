@@ -42,6 +42,8 @@ class QtDesktop : public Desktop {
   bool ClipboardHasBitmap() override;
   Picture ReadClipboardBitmap() override;
   void PutClipboardBitmap(const Bitmap& bitmap) override;
+  std::optional<Picture> DecodePicture(const ByteSource& source,
+                                       std::string_view fileName) override;
 
   // The file chosen last in the picture dialog (where it starts next time).
   const QString& LastPictureFile() const { return lastPictureFile_; }
@@ -54,10 +56,12 @@ class QtDesktop : public Desktop {
   bool useNativeDialogs_ = true;
   QString lastIconSetDirectory_;
   QString lastPictureFile_;
+  QString lastPictureFilter_;
 };
 
 // Reads an image as Paste reads the clipboard's: EClipboardError "未対応のクリップボード
-// データです" for a null image.
+// データです" for a null image. An image with an alpha channel keeps it (its transparency then
+// gives the mask); one without is read back through the bitmap file reader.
 Picture PictureFromClipboardImage(const QImage& image);
 
 }  // namespace tavmiro

@@ -1,6 +1,6 @@
 #pragma once
 // Text between the core (UTF-8, code page 932 bytes) and Qt, for the window and the tool alike.
-// Qt Core only: the tool links it without widgets.
+// Qt Core only, like the rest of its library, which the tool links without widgets.
 
 #include <QString>
 #include <string_view>

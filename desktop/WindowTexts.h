@@ -42,12 +42,19 @@ inline constexpr std::string_view kModeBottomRight = "右下";
 inline constexpr std::string_view kModeAskPosition = "任意の位置";
 inline constexpr std::string_view kModeNone = "なし";
 
-// File dialogs: description and pattern of the one filter each.
+// File dialogs: description and pattern of each filter (the picture dialog has three, the bitmap
+// filter selected the first time).
 inline constexpr std::string_view kIconSetFilterName = "Quenlar用ｱｲｺﾝﾌｧｲﾙ";
 inline constexpr std::string_view kIconSetFilterPattern = "*.cmp";
 inline constexpr std::string_view kIconSetDefaultSuffix = "cmp";
 inline constexpr std::string_view kPictureFilterName = "ビットマップ (*.bmp)";
 inline constexpr std::string_view kPictureFilterPattern = "*.bmp";
+inline constexpr std::string_view kImageFilterName =
+    "画像ファイル (*.png *.ico *.svg *.gif *.jpg *.jpeg *.webp *.tif *.tiff *.tga *.bmp)";
+inline constexpr std::string_view kImageFilterPattern =
+    "*.png *.ico *.svg *.gif *.jpg *.jpeg *.webp *.tif *.tiff *.tga *.bmp";
+inline constexpr std::string_view kAllFilesFilterName = "すべてのファイル (*)";
+inline constexpr std::string_view kAllFilesFilterPattern = "*";
 
 // The pixel editor: caption (followed by the slot's caption), tools, actions and the prompt on
 // discarding what was drawn.
@@ -60,6 +67,7 @@ inline constexpr std::string_view kToolLine = "直線";
 inline constexpr std::string_view kToolRectangle = "四角形";
 inline constexpr std::string_view kHintPencil = "鉛筆 (左ボタン: 現在の色、右ボタン: 透明)";
 inline constexpr std::string_view kHintPicker = "スポイト (どの道具でも Ctrl+クリック)";
+// The transparent choice beside the current colour, and a transparent pixel in the status line.
 inline constexpr std::string_view kTransparentChoice = "透明";
 inline constexpr std::string_view kHintCurrentColour = "現在の色 (クリックで色の選択)";
 inline constexpr std::string_view kUsedColours = "使用中の色";
@@ -75,7 +83,6 @@ inline constexpr std::string_view kActionShiftRight = "右へずらす";
 inline constexpr std::string_view kActionClear = "クリア";
 inline constexpr std::string_view kShowGrid = "グリッド";
 inline constexpr std::string_view kPreview = "プレビュー";
-inline constexpr std::string_view kStatusTransparent = "透明";
 inline constexpr std::string_view kDiscardEditsText = "編集内容を破棄しますか？";
 
 // The save prompt on close.

@@ -16,6 +16,7 @@
 #include "graphics/Colour.h"
 #include "iconset/ImageList.h"
 #include "resources/Resources.h"
+#include "resources/generator/PngWriter.h"
 #include "storage/ComponentStream.h"
 #include "storage/Payload.h"
 #include "storage/Stream.h"
@@ -424,6 +425,89 @@ void ClipboardSeeds() {
               Repeat({0xFE, 0xFF, 0x7F}, kWorstSize)));
 }
 
+// ---- Picture files for the platform's readers (PNG, ICO, SVG; the rest grow from mutation)
+
+// side x side RGBA: a colour gradient, transparent at the left, half-transparent in the middle.
+std::vector<art::Rgba> Gradient(int side) {
+  std::vector<art::Rgba> pixels;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const auto alpha = static_cast<std::uint8_t>(x < side / 3 ? 0 : x < 2 * side / 3 ? 128 : 255);
+      pixels.push_back({static_cast<std::uint8_t>(x * 255 / side),
+                        static_cast<std::uint8_t>(y * 255 / side), 0x80, alpha});
+    }
+  }
+  return pixels;
+}
+
+// An icon file with one 32-bit bitmap image of each side.
+Bytes IconFile(std::initializer_list<int> sides) {
+  Bytes directory;
+  Bytes images;
+  const std::size_t start = 6 + 16 * sides.size();
+  for (const int side : sides) {
+    Bytes image;
+    const std::uint32_t maskRow = static_cast<std::uint32_t>((side + 31) / 32 * 4);
+    Put32(image, 40);
+    Put32(image, static_cast<std::uint32_t>(side));
+    Put32(image, static_cast<std::uint32_t>(2 * side));
+    Put16(image, 1);
+    Put16(image, 32);
+    for (int i = 0; i < 6; ++i) Put32(image, 0);
+    const std::vector<art::Rgba> pixels = Gradient(side);
+    for (int y = side - 1; y >= 0; --y) {
+      for (int x = 0; x < side; ++x) {
+        const art::Rgba& p = pixels[static_cast<std::size_t>(y * side + x)];
+        image.insert(image.end(), {p.blue, p.green, p.red, p.alpha});
+      }
+    }
+    image.insert(image.end(), maskRow * static_cast<std::uint32_t>(side), 0);
+    directory.insert(directory.end(),
+                     {static_cast<std::uint8_t>(side), static_cast<std::uint8_t>(side), 0, 0});
+    Put16(directory, 1);
+    Put16(directory, 32);
+    Put32(directory, static_cast<std::uint32_t>(image.size()));
+    Put32(directory, static_cast<std::uint32_t>(start + images.size()));
+    images.insert(images.end(), image.begin(), image.end());
+  }
+  Bytes file;
+  Put16(file, 0);
+  Put16(file, 1);
+  Put16(file, static_cast<std::uint16_t>(sides.size()));
+  file.insert(file.end(), directory.begin(), directory.end());
+  file.insert(file.end(), images.begin(), images.end());
+  return file;
+}
+
+Bytes Text(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
+
+void PictureSeeds() {
+  const std::string folder = "picture_decoders";
+  Save(folder, "gradient.png", art::EncodePng(16, 16, Gradient(16)));
+  Save(folder, "gradient-40.png", art::EncodePng(40, 40, Gradient(40)));
+  Save(folder, "sizes.ico", IconFile({48, 32, 16}));
+  Save(folder, "shape.svg",
+       Text("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "viewBox=\"0 0 16 16\"><rect width=\"8\" height=\"16\" fill=\"#f00\" "
+            "opacity=\"0.5\"/><circle cx=\"12\" cy=\"8\" r=\"3\"/></svg>\n"));
+  Save(folder, "gif-header.gif", Text("GIF89a\x10\0\x10\0\x80\0\0\0\0\0\xff\xff\xff,"));
+  Save(folder, "jpeg-start.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
+  Save(folder, "tiff-start.tif", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0});
+  Save(folder, "webp-start.webp", Text("RIFF\x20\0\0\0WEBPVP8L"));
+
+  // The largest picture a fuzzing build decodes, and a picture of a thousand elements.
+  const std::string worst = "worst/picture_decoders";
+  Save(worst, "largest.png", art::EncodePng(1024, 1024, Gradient(1024)));
+  std::string shapes = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\">";
+  for (int i = 0; i < 1000; ++i) {
+    shapes += "<rect x=\"" + std::to_string(i % 16) + "\" y=\"" + std::to_string(i / 64) +
+              "\" width=\"1\" height=\"1\" fill=\"#" + std::to_string(100 + i % 900) + "\"/>";
+  }
+  Save(worst, "many-shapes.svg", Text(shapes + "</svg>"));
+}
+
 }  // namespace
 }  // namespace tavmiro
 
@@ -437,5 +521,6 @@ int main(int argc, char** argv) {
   tavmiro::PayloadSeeds();
   tavmiro::ComponentStreamSeeds();
   tavmiro::ClipboardSeeds();
+  tavmiro::PictureSeeds();
   return 0;
 }

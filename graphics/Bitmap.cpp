@@ -59,6 +59,10 @@ void Bitmap::SetPixel(int x, int y, Colour colour) {
 // pixels inside the bitmap are computed, so a rectangle much larger than the bitmap costs nothing
 // extra. A rectangle without area draws nothing.
 void Bitmap::StretchDraw(const Rect& rect, const Picture& picture) {
+  if (const RgbaPixels* rgba = picture.Rgba()) {
+    StretchDrawPixels(rect, *rgba);
+    return;
+  }
   const PictureDecoder* decoder = picture.Decoder();
   if (decoder == nullptr) return;
   const std::int64_t targetWidth = std::int64_t{rect.right} - rect.left;
@@ -86,6 +90,29 @@ void Bitmap::StretchDraw(const Rect& rect, const Picture& picture) {
                    static_cast<std::size_t>(top) * static_cast<std::size_t>(width_) +
                    static_cast<std::size_t>(left);
   decoder->Render(columns, rows, {origin, static_cast<std::size_t>(width_)});
+}
+
+// Decoded pixels take the nearest sample of each target pixel, the one rule of pictures deeper than
+// 1 bit; the alpha stays with the picture (Picture::StretchedAlpha).
+void Bitmap::StretchDrawPixels(const Rect& rect, const RgbaPixels& pixels) {
+  const std::int64_t targetWidth = std::int64_t{rect.right} - rect.left;
+  const std::int64_t targetHeight = std::int64_t{rect.bottom} - rect.top;
+  if (targetWidth <= 0 || targetHeight <= 0) return;
+  const int left = std::clamp(rect.left, 0, width_);
+  const int right = std::clamp(rect.right, 0, width_);
+  const int top = std::clamp(rect.top, 0, height_);
+  const int bottom = std::clamp(rect.bottom, 0, height_);
+  for (int y = top; y < bottom; ++y) {
+    const std::int64_t row =
+        StretchSourceIndex(std::int64_t{y} - rect.top, targetHeight, pixels.height);
+    for (int x = left; x < right; ++x) {
+      const std::int64_t column =
+          StretchSourceIndex(std::int64_t{x} - rect.left, targetWidth, pixels.width);
+      pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+              static_cast<std::size_t>(x)] =
+          pixels.colours[static_cast<std::size_t>(row * pixels.width + column)] & 0x00FFFFFF;
+    }
+  }
 }
 
 }  // namespace tavmiro

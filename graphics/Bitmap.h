@@ -10,6 +10,7 @@
 namespace tavmiro {
 
 class Picture;
+struct RgbaPixels;
 
 struct Rect {
   int left = 0;
@@ -51,6 +52,8 @@ class Bitmap {
   friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
  private:
+  void StretchDrawPixels(const Rect& rect, const RgbaPixels& pixels);
+
   int width_ = 0;
   int height_ = 0;
   Colour fillColour_ = colours::kWhite;

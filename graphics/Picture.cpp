@@ -6,25 +6,51 @@
 #include "base/Errors.h"
 #include "base/Messages.h"
 #include "graphics/PictureDecoder.h"
+#include "graphics/Stretch.h"
 
 namespace tavmiro {
 
 Picture::Picture(std::shared_ptr<const PictureDecoder> decoder) : decoder_(std::move(decoder)) {}
 
+Picture::Picture(std::shared_ptr<const RgbaPixels> pixels) {
+  if (pixels == nullptr || pixels->width <= 0 || pixels->height <= 0) return;
+  const std::size_t count =
+      static_cast<std::size_t>(pixels->width) * static_cast<std::size_t>(pixels->height);
+  if (pixels->colours.size() != count || pixels->alpha.size() != count) return;
+  rgba_ = std::move(pixels);
+}
+
 bool Picture::Empty() const {
-  return decoder_ == nullptr;
+  return decoder_ == nullptr && rgba_ == nullptr;
 }
 
 int Picture::Width() const {
+  if (rgba_) return rgba_->width;
   return decoder_ ? static_cast<int>(decoder_->Layout().width) : 0;
 }
 
 int Picture::Height() const {
+  if (rgba_) return rgba_->height;
   return decoder_ ? static_cast<int>(decoder_->Layout().height) : 0;
 }
 
 int Picture::BitsPerPixel() const {
+  if (rgba_) return 32;
   return decoder_ ? decoder_->Layout().bitsPerPixel : 0;
+}
+
+std::vector<std::uint8_t> Picture::StretchedAlpha(int width, int height) const {
+  if (!rgba_ || width <= 0 || height <= 0) return {};
+  std::vector<std::uint8_t> alpha;
+  alpha.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const std::int64_t row = StretchSourceIndex(y, height, rgba_->height);
+    for (int x = 0; x < width; ++x) {
+      const std::int64_t column = StretchSourceIndex(x, width, rgba_->width);
+      alpha.push_back(rgba_->alpha[static_cast<std::size_t>(row * rgba_->width + column)]);
+    }
+  }
+  return alpha;
 }
 
 const std::vector<Colour>& Picture::Palette() const {

@@ -1,7 +1,8 @@
 #pragma once
 // A loaded picture: its own width, height and bit depth, with its palette for 1-, 4- and 8-bit
-// pictures. The pixels stay in their source (a file or memory) and are decoded on demand, so a
-// stretch onto 16 x 16 reads only the pixels it samples.
+// pictures. A bitmap file's pixels stay in their source (a file or memory) and are decoded on
+// demand, so a stretch onto 16 x 16 reads only the pixels it samples. A picture that another
+// reader decoded (PNG, ICO, SVG ...) holds its pixels with their alpha.
 
 #include <cstdint>
 #include <memory>
@@ -14,10 +15,22 @@ namespace tavmiro {
 
 class PictureDecoder;  // private to graphics/
 
+// Decoded pixels with alpha, row-major from the top row: plain colours, and alpha from 0
+// (transparent) to 255 (opaque). Both vectors hold width x height entries.
+struct RgbaPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<Colour> colours;
+  std::vector<std::uint8_t> alpha;
+};
+
 class Picture {
  public:
   Picture() = default;  // the empty picture (a 0-byte bitmap file)
   explicit Picture(std::shared_ptr<const PictureDecoder> decoder);
+  // A picture with alpha; pixels without area (or whose vectors do not match their size) give the
+  // empty picture.
+  explicit Picture(std::shared_ptr<const RgbaPixels> pixels);
 
   bool Empty() const;
   int Width() const;
@@ -29,10 +42,18 @@ class Picture {
   // too large to hold in memory (see kMaxDecodedPixels).
   Bitmap ToBitmap() const;
 
+  // The picture carries alpha (it may still be opaque everywhere).
+  bool HasAlpha() const { return rgba_ != nullptr; }
+  // The alpha of every pixel of the picture stretched onto width x height, as StretchDraw samples
+  // the colours (nearest sample), row-major from the top; empty for a picture without alpha.
+  std::vector<std::uint8_t> StretchedAlpha(int width, int height) const;
+
   const PictureDecoder* Decoder() const { return decoder_.get(); }
+  const RgbaPixels* Rgba() const { return rgba_.get(); }
 
  private:
   std::shared_ptr<const PictureDecoder> decoder_;
+  std::shared_ptr<const RgbaPixels> rgba_;
 };
 
 // The largest picture ToBitmap() decodes in full (width x height).

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <memory>
 
@@ -49,14 +50,32 @@ class LockedFileSource final : public ByteSource {
   std::uint64_t size_;
 };
 
+// A file the bitmap reader refuses for its signature alone: long enough for the file header, and
+// not starting with "BM".
+bool HasOtherSignature(const ByteSource& source) {
+  constexpr std::uint64_t kBitmapFileHeaderSize = 14;
+  if (source.Size() < kBitmapFileHeaderSize) return false;
+  std::array<std::uint8_t, 2> signature{};
+  if (source.ReadAt(0, signature) != signature.size()) return false;
+  return signature[0] != 'B' || signature[1] != 'M';
+}
+
+std::string FileName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
-Picture LoadPictureFile(const std::string& path) {
+Picture LoadPictureFile(const std::string& path, const OtherPictureReader& otherFormats) {
   const int descriptor = OpenRegularFile(path, FileLock::Shared);
   struct stat info {};
   ::fstat(descriptor, &info);
   auto source =
       std::make_shared<LockedFileSource>(descriptor, static_cast<std::uint64_t>(info.st_size));
+  if (otherFormats && HasOtherSignature(*source)) {
+    if (std::optional<Picture> picture = otherFormats(*source, FileName(path))) return *picture;
+  }
   return ReadBitmap(std::move(source));
 }
 

@@ -2,15 +2,23 @@
 
 #include "desktop/QtText.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <memory>
 
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "commands/EditorState.h"
+#include "storage/ComponentStream.h"
+#include "storage/File.h"
 #include "storage/IconSetFile.h"
 #include "storage/Payload.h"
 #include "tools/MaskedPicture.h"
@@ -174,6 +182,167 @@ void ImportSheet(const std::string& png, const std::string& out, std::optional<i
              }));
   }
   SaveIconSetFile(out, set);
+}
+
+namespace {
+
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+// "/" and control characters (C0, DEL, C1) of UTF-8 text become "_".
+std::string SafeForFileName(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (c1) {
+      out += '_';
+      ++i;
+    } else if (byte < 0x20 || byte == 0x7F || text[i] == '/') {
+      out += '_';
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The image of the set as a PNG of its size: ARGB, alpha 0 where the mask is.
+QByteArray ImagePng(const TImageList& set, int index) {
+  const Image& image = set.ImageAt(index);
+  QImage png(set.Width(), set.Height(), QImage::Format_ARGB32);
+  for (int y = 0; y < set.Height(); ++y) {
+    for (int x = 0; x < set.Width(); ++x) {
+      const std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(set.Width()) +
+                            static_cast<std::size_t>(x);
+      const Colour colour = image.pixels[p];
+      png.setPixel(
+          x, y,
+          image.mask[p] ? qRgba(0, 0, 0, 0) : qRgba(Red(colour), Green(colour), Blue(colour), 255));
+    }
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!png.save(&buffer, "PNG"))
+    throw Error("cannot make the PNG of image " + std::to_string(index));
+  return bytes;
+}
+
+void WriteWholeFile(const std::string& path, const QByteArray& bytes) {
+  FileWriter writer(path);
+  writer.GetStream().WriteBuffer(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size())));
+  writer.Commit();
+}
+
+// The captions that name the exported files: a definition file's own, else the built-in ones.
+std::vector<std::string> CaptionsFor(const std::string& file) {
+  const FileReport report = InspectFile(file);
+  if (report.definitionFile) return report.captions;
+  EditorState state;
+  LoadStoredLayout(state);
+  return state.ListBox1.Captions();
+}
+
+}  // namespace
+
+std::string EachFileName(int index, std::string_view caption) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d", index);
+  const std::string extension = ".png";
+  if (caption.empty()) return number + extension;
+  static const TextDecoder decode = CodePage932Decoder();
+  std::string name = std::string(number) + "-" + SafeForFileName(decode(caption));
+  std::size_t length = std::min(name.size(), kMaxFileNameBytes - extension.size());
+  // Back to the start of a character: never cut one of several bytes.
+  while (length > 0 && length < name.size() &&
+         (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) {
+    --length;
+  }
+  name.resize(length);
+  return name + extension;
+}
+
+std::vector<std::string> ExportEach(const std::string& file, const std::string& directory) {
+  const TImageList set = LoadSetFile(file);
+  const std::vector<std::string> captions = CaptionsFor(file);
+  std::filesystem::create_directories(directory);
+  std::vector<std::string> written;
+  for (int i = 0; i < set.ImageCount(); ++i) {
+    const std::string caption =
+        i < static_cast<int>(captions.size()) ? captions[static_cast<std::size_t>(i)] : "";
+    const std::string name = EachFileName(i, caption);
+    WriteWholeFile((std::filesystem::path(directory) / name).string(), ImagePng(set, i));
+    written.push_back(name);
+  }
+  return written;
+}
+
+std::optional<int> SlotOfFileName(std::string_view name) {
+  constexpr std::string_view kExtension = ".png";
+  if (name.size() <= kExtension.size() ||
+      !SameTextAscii(name.substr(name.size() - kExtension.size()), kExtension)) {
+    return std::nullopt;
+  }
+  const std::string_view stem = name.substr(0, name.size() - kExtension.size());
+  const std::string_view digits = stem.substr(0, stem.find('-'));
+  if (digits.empty() || digits.size() > 9 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return std::stoi(std::string(digits));
+}
+
+DirectoryImport ImportDirectory(const std::string& directory, const std::string& file,
+                                const std::string& out) {
+  TImageList set = LoadSetFile(file);
+  // The files in name order, so that the report reads as a listing does.
+  std::map<std::string, bool> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    entries[entry.path().filename().string()] = entry.is_regular_file();
+  }
+  DirectoryImport result;
+  std::map<int, std::string> bySlot;
+  for (const auto& [name, regular] : entries) {
+    const std::optional<int> slot = SlotOfFileName(name);
+    if (!regular || !slot || *slot >= set.ImageCount()) {
+      result.skipped.push_back(name);
+      continue;
+    }
+    const auto [at, added] = bySlot.emplace(*slot, name);
+    if (!added) {
+      throw Error("two files for slot " + std::to_string(*slot) + ": " + at->second + " and " +
+                  name);
+    }
+  }
+  for (const auto& [slot, name] : bySlot) {
+    const std::string path = (std::filesystem::path(directory) / name).string();
+    QFile device(FromUtf8(path));
+    if (!device.open(QIODevice::ReadOnly)) throw Error("cannot read the PNG file " + path);
+    QImageReader reader(&device, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+      CheckDecodedImageBudget(static_cast<std::uint64_t>(size.width()),
+                              static_cast<std::uint64_t>(size.height()), 1);
+    }
+    const QImage loaded = reader.read();
+    if (loaded.isNull()) throw Error("cannot read the PNG file " + path);
+    if (loaded.width() < set.Width() || loaded.height() < set.Height()) {
+      throw Error("the PNG file " + path + " is " + SizeText(loaded.width(), loaded.height()) +
+                  ", smaller than the images of " + file + " (" +
+                  SizeText(set.Width(), set.Height()) + ")");
+    }
+    const QImage image = loaded.convertToFormat(QImage::Format_ARGB32);
+    PutImage(set, slot, MaskFromAlpha(set.Width(), set.Height(), [&](int x, int y) {
+               return static_cast<std::uint32_t>(image.pixel(x, y));
+             }));
+    result.replaced.push_back(slot);
+  }
+  SaveIconSetFile(out.empty() ? file : out, set);
+  return result;
 }
 
 }  // namespace tavmiro::tool

@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/Text.h"
 
@@ -22,5 +24,34 @@ void ExportSheet(const std::string& file, const std::string& png, int columns);
 // kept), so an unchanged sheet gives its bytes back. The result is written to OUT.
 void ImportSheet(const std::string& png, const std::string& out, std::optional<int> columns,
                  std::optional<int> count, const std::optional<std::string>& onto);
+
+// The file name of one image of `export --each`: the slot number in two or more digits, "-" and
+// the caption (code page 932) decoded to UTF-8 with "/" and control characters replaced by "_",
+// then ".png"; the caption is cut, on a character boundary, so that the name holds at most 255
+// bytes. Without a caption: the number and ".png".
+std::string EachFileName(int index, std::string_view caption);
+
+// Every image of FILE as a PNG of the set's image size in DIR (made when missing), transparent
+// where the mask is, named as EachFileName says: with the definition file's captions for a
+// definition file, else with the built-in captions of the slots. Returns the names written.
+std::vector<std::string> ExportEach(const std::string& file, const std::string& directory);
+
+// What import-dir did: the slots replaced, in order, and the files of DIR it left alone.
+struct DirectoryImport {
+  std::vector<int> replaced;
+  std::vector<std::string> skipped;
+};
+
+// The slot number a file name of DIR gives: the digits before the first "-" (or before ".png"
+// when it has no "-") of a name ending in ".png"; nothing for any other name.
+std::optional<int> SlotOfFileName(std::string_view name);
+
+// Each numbered PNG of DIR replaces its slot of FILE as import-sheet --onto replaces a cell's
+// image (the mask from alpha below 128, capacity and attributes kept); the set is written to OUT
+// (FILE itself when OUT is empty). Files without a number, with a number past the set's images,
+// and folders are skipped; two files for one slot are refused, and so is a PNG smaller than the
+// set's images. Nothing is written when anything fails.
+DirectoryImport ImportDirectory(const std::string& directory, const std::string& file,
+                                const std::string& out);
 
 }  // namespace tavmiro::tool

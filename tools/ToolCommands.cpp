@@ -25,6 +25,7 @@ class ScriptedDesktop final : public Desktop {
   std::optional<std::string> savePath;
   std::optional<std::string> position;
   int slot = -1;
+  OtherPictureReader otherFormats;
 
   std::optional<std::string> ChooseIconSetToOpen() override { return openPath; }
   std::optional<std::string> ChooseIconSetToSave() override { return savePath; }
@@ -40,6 +41,11 @@ class ScriptedDesktop final : public Desktop {
   bool ClipboardHasBitmap() override { return false; }
   Picture ReadClipboardBitmap() override { return Picture(); }
   void PutClipboardBitmap(const Bitmap&) override {}
+  std::optional<Picture> DecodePicture(const ByteSource& source,
+                                       std::string_view fileName) override {
+    if (!otherFormats) return std::nullopt;
+    return otherFormats(source, fileName);
+  }
 };
 
 bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
@@ -152,16 +158,35 @@ std::optional<TransparencyChoice> ParseTransparencyChoice(const std::string& tex
   return std::nullopt;
 }
 
+std::optional<Colour> ParseMatte(const std::string& text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  std::uint32_t value = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return std::nullopt;
+    value = (value << 4) | static_cast<std::uint32_t>(digit);
+  }
+  return Rgb(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+             static_cast<std::uint8_t>(value));
+}
+
 void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
-                 const TransparencyChoice& choice, const std::string& out) {
+                 const TransparencyChoice& choice, const std::string& out, Colour matte,
+                 const OtherPictureReader& otherFormats) {
   EditorState state;
   state.History.SetKeepsSteps(false);
   state.ImageList1 = LoadSetFile(file);
   CreateScratchBitmaps(state);
   ChooseTransparencyMode(state, choice.mode);
+  state.MatteColour = matte;
   ScriptedDesktop desktop;
   desktop.slot = slot;
   desktop.position = choice.position;
+  desktop.otherFormats = otherFormats;
   ImportPictureFile(state, desktop, picture);
   SaveIconSetFile(out.empty() ? file : out, state.ImageList1);
 }

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/Colour.h"
 #include "iconset/ImageList.h"
+#include "storage/PictureFile.h"
 
 namespace tavmiro::tool {
 
@@ -32,10 +34,15 @@ struct TransparencyChoice {
 // Parses "top-left", "bottom-left", "top-right", "bottom-right", "none" or "X,Y".
 std::optional<TransparencyChoice> ParseTransparencyChoice(const std::string& text);
 
-// Imports the bitmap file into slot SLOT of FILE exactly as the editor's import does, and writes
-// the set to OUT (FILE itself when OUT is empty).
+// Parses "#RRGGBB" (hex digits of either case).
+std::optional<Colour> ParseMatte(const std::string& text);
+
+// Imports the picture file into slot SLOT of FILE exactly as the editor's import does, and writes
+// the set to OUT (FILE itself when OUT is empty). Files other than bitmap files are read by
+// otherFormats (none: bitmap files only); half-transparent pixels are blended over the matte.
 void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
-                 const TransparencyChoice& choice, const std::string& out);
+                 const TransparencyChoice& choice, const std::string& out,
+                 Colour matte = colours::kMatte, const OtherPictureReader& otherFormats = {});
 
 // Everything inspect shows of a file.
 struct FileReport {

@@ -12,6 +12,7 @@
 #include "base/Messages.h"
 #include "tools/ToolCommands.h"
 #ifdef TAVMIRO_TOOL_PNG
+#include "desktop/PictureDecoders.h"
 #include "desktop/QtText.h"
 #include "storage/Payload.h"
 #include "tools/SpriteSheet.h"
@@ -48,14 +49,26 @@ int Run(int argc, char** argv) {
   int slot = 0;
   std::string picture;
   std::string mode = "bottom-left";
+  std::string matte = "#F0F0F0";
   CLI::App* replace = app.add_subcommand(
-      "replace", "Import a bitmap file into one slot, exactly as the editor's import does.");
+      "replace", "Import a picture file into one slot, exactly as the editor's import does.");
   replace->add_option("FILE", file, "icon set file")->required();
   replace->add_option("SLOT", slot, "slot index, from 0")->required();
+#ifdef TAVMIRO_TOOL_PNG
+  replace
+      ->add_option("PICTURE", picture,
+                   "picture file: BMP, PNG, ICO, CUR, GIF, JPEG, SVG, SVGZ, WebP, TIFF or TGA")
+      ->required();
+#else
   replace->add_option("PICTURE", picture, "bitmap file (.bmp)")->required();
+#endif
   replace->add_option("--mode", mode,
-                      "pixel giving the transparent colour: top-left, bottom-left (default), "
-                      "top-right, bottom-right, none, or X,Y");
+                      "pixel giving the transparent colour of a fully opaque picture: top-left, "
+                      "bottom-left (default), top-right, bottom-right, none, or X,Y (a picture "
+                      "with transparency brings its own)");
+  replace->add_option("--matte", matte,
+                      "colour half-transparent pixels are blended over, #RRGGBB (default "
+                      "#F0F0F0, the tool-bar button face)");
   replace->add_option("-o,--output", out, "write here instead of replacing FILE");
 
 #ifdef TAVMIRO_TOOL_PNG
@@ -64,11 +77,24 @@ int Run(int argc, char** argv) {
   const auto countRange = CLI::Range(0, kMaxPayloadImages);
   int columns = 16;
   std::string png;
-  CLI::App* exportCommand =
-      app.add_subcommand("export", "Write every image as one PNG sprite sheet.");
-  exportCommand->add_option("FILE", file, "icon set file")->required();
-  exportCommand->add_option("OUT", png, "PNG file to write")->required();
+  bool each = false;
+  CLI::App* exportCommand = app.add_subcommand(
+      "export", "Write every image as one PNG sprite sheet, or with --each as one PNG each.");
+  exportCommand->add_option("FILE", file, "icon set file, or definition file for its captions")
+      ->required();
+  exportCommand->add_option("OUT", png, "PNG file to write (with --each: folder to write into)")
+      ->required();
   exportCommand->add_option("--columns", columns, "cells per row (default 16)")->check(columnRange);
+  exportCommand->add_flag("--each", each,
+                          "one RGBA PNG per slot in the folder OUT, named NN-caption.png");
+
+  std::string directory;
+  CLI::App* importDir = app.add_subcommand(
+      "import-dir",
+      "Replace every slot whose numbered PNG (NN-....png, as export --each writes) is in DIR.");
+  importDir->add_option("DIR", directory, "folder of PNG files")->required();
+  importDir->add_option("FILE", file, "icon set file")->required();
+  importDir->add_option("-o,--output", out, "write here instead of replacing FILE");
 
   std::optional<int> sheetColumns;
   std::optional<int> count;
@@ -108,11 +134,28 @@ int Run(int argc, char** argv) {
         std::cerr << "--mode must be top-left, bottom-left, top-right, bottom-right, none or X,Y\n";
         return 2;
       }
-      tool::ReplaceSlot(file, slot, picture, *choice, out);
+      const auto matteColour = tool::ParseMatte(matte);
+      if (!matteColour) {
+        std::cerr << "--matte must be a colour written #RRGGBB\n";
+        return 2;
+      }
+#ifdef TAVMIRO_TOOL_PNG
+      tool::ReplaceSlot(file, slot, picture, *choice, out, *matteColour, DecodePictureWithQt);
+#else
+      tool::ReplaceSlot(file, slot, picture, *choice, out, *matteColour);
+#endif
     }
 #ifdef TAVMIRO_TOOL_PNG
-    else if (*exportCommand) {
+    else if (*exportCommand && each) {
+      tool::ExportEach(file, png);
+    } else if (*exportCommand) {
       tool::ExportSheet(file, png, columns);
+    } else if (*importDir) {
+      const tool::DirectoryImport result = tool::ImportDirectory(directory, file, out);
+      for (const std::string& name : result.skipped) {
+        std::cout << "skipped: " << tool::TerminalText(name) << "\n";
+      }
+      std::cout << "replaced " << result.replaced.size() << " slots\n";
     } else if (*importSheet) {
       tool::ImportSheet(png, out, sheetColumns, count, onto);
     }

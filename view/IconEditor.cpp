@@ -788,7 +788,7 @@ void IconEditor::ShowStatus() {
       QStringLiteral("%1, %2  %3")
           .arg(pointer_->x)
           .arg(pointer_->y)
-          .arg(value == kTransparent ? FromUtf8(texts::kStatusTransparent) : HexOf(value)));
+          .arg(value == kTransparent ? FromUtf8(texts::kTransparentChoice) : HexOf(value)));
 }
 
 void IconEditor::ChooseColour() {

@@ -311,5 +311,156 @@ TEST_F(ImportTest, ClipboardFailuresChangeNothing) {
   EXPECT_FALSE(state.Modified);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Pictures with alpha
+
+// A picture with alpha of the given size; pixel(x, y) gives 0xAARRGGBB.
+Picture AlphaPicture(int width, int height, const std::function<std::uint32_t(int, int)>& pixel) {
+  auto pixels = std::make_shared<RgbaPixels>();
+  pixels->width = width;
+  pixels->height = height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t argb = pixel(x, y);
+      pixels->colours.push_back(Rgb(static_cast<std::uint8_t>(argb >> 16),
+                                    static_cast<std::uint8_t>(argb >> 8),
+                                    static_cast<std::uint8_t>(argb)));
+      pixels->alpha.push_back(static_cast<std::uint8_t>(argb >> 24));
+    }
+  }
+  return Picture(std::shared_ptr<const RgbaPixels>(std::move(pixels)));
+}
+
+// A black outline around the 16 x 16 square, its inside red; the background is transparent black,
+// the hidden colour most programs leave behind transparent pixels.
+std::uint32_t Outlined(int x, int y) {
+  if (x == 0 || y == 0 || x == 15 || y == 15) return 0x00000000;
+  if (x == 1 || y == 1 || x == 14 || y == 14) return 0xFF000000;
+  return 0xFFFF0000;
+}
+
+struct AlphaCase {
+  const char* name;
+  int width;
+  int height;
+  std::function<std::uint32_t(int, int)> pixel;
+  Colour matte;
+  // The expected icon, pixel by pixel: nothing for a transparent pixel.
+  std::function<std::optional<Colour>(int, int)> expected;
+};
+
+TEST_F(ImportTest, PictureAlphaDecidesTheMaskWhateverTheMode) {
+  const auto half = [](int x, int) -> std::uint32_t {
+    // Alpha by column: 0, 127 (transparent), 128, 200, 254 (blended), 255 (as is).
+    static const std::uint32_t kAlpha[] = {0, 127, 128, 200, 254, 255};
+    return (kAlpha[std::min(x, 5)] << 24) | 0x00204060;
+  };
+  const auto blended = [](Colour matte) {
+    return [matte](int x, int) -> std::optional<Colour> {
+      const int alpha[] = {0, 127, 128, 200, 254, 255};
+      const int a = alpha[std::min(x, 5)];
+      if (a < 128) return std::nullopt;
+      const auto mix = [a](int c, int m) {
+        return static_cast<std::uint8_t>((c * a + m * (255 - a) + 127) / 255);
+      };
+      return Rgb(mix(0x20, Red(matte)), mix(0x40, Green(matte)), mix(0x60, Blue(matte)));
+    };
+  };
+  const std::vector<AlphaCase> cases = {
+      {"outline kept, background transparent", 16, 16, Outlined, colours::kMatte,
+       [](int x, int y) -> std::optional<Colour> {
+         const std::uint32_t argb = Outlined(x, y);
+         if ((argb >> 24) == 0) return std::nullopt;
+         return Rgb(static_cast<std::uint8_t>(argb >> 16), 0, 0);
+       }},
+      {"half-transparent pixels over the button face", 16, 16, half, colours::kMatte,
+       blended(colours::kMatte)},
+      {"another matte", 16, 16, half, Rgb(0, 0x80, 0xFF), blended(Rgb(0, 0x80, 0xFF))},
+      // 32 x 32 shrinks by taking every other pixel: alpha goes with its colour.
+      {"stretched with its colour", 32, 32,
+       [](int x, int y) -> std::uint32_t {
+         if (x % 2 == 1 || y % 2 == 1) return 0xFF00FF00;  // never sampled
+         return x < 16 ? 0x00FFFFFF : 0xFF0000FF;
+       },
+       colours::kMatte,
+       [](int x, int) -> std::optional<Colour> {
+         if (x < 8) return std::nullopt;
+         return Rgb(0, 0, 0xFF);
+       }},
+  };
+  for (const AlphaCase& c : cases) {
+    for (const int mode : {1, 4, 5}) {
+      SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
+      Reset();
+      ChooseTransparencyMode(state, mode);
+      state.MatteColour = c.matte;
+      desktop.clipboardPicture = AlphaPicture(c.width, c.height, c.pixel);
+      EXPECT_EQ(ErrorOf([&] { PasteFromClipboard(state, desktop); }), "");
+      // No position question, even in mode 4.
+      EXPECT_TRUE(desktop.questions.empty());
+      Image expected;
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+          const std::optional<Colour> colour = c.expected(x, y);
+          expected.pixels.push_back(colour.value_or(colours::kBlack));
+          expected.mask.push_back(colour ? 0 : 1);
+        }
+      }
+      EXPECT_EQ(Slot(), expected);
+      EXPECT_TRUE(state.Modified);
+    }
+  }
+}
+
+TEST_F(ImportTest, FullyOpaquePictureWithAlphaFollowsTheMode) {
+  const std::optional<Colour> expected[] = {kRed, kGreen, kBlue, kYellow, kMagenta, std::nullopt};
+  for (int mode = 0; mode <= 5; ++mode) {
+    SCOPED_TRACE(mode);
+    Reset();
+    ChooseTransparencyMode(state, mode);
+    if (mode == 4) desktop.inputAnswers.push_back("3,4");
+    desktop.clipboardPicture = AlphaPicture(16, 16, [](int x, int y) {
+      const Colour colour = Corners(x, y);
+      return 0xFF000000u | (std::uint32_t{Red(colour)} << 16) |
+             (std::uint32_t{Green(colour)} << 8) | Blue(colour);
+    });
+    EXPECT_EQ(ErrorOf([&] { PasteFromClipboard(state, desktop); }), "");
+    EXPECT_EQ(desktop.questions.size(), mode == 4 ? 1u : 0u);
+    EXPECT_EQ(Slot(), ExpectedIcon(Corners, expected[mode]));
+  }
+}
+
+// The import with the picture's own mask is one step of the history, as any import.
+TEST_F(ImportTest, PictureWithAlphaIsOneStepUndone) {
+  const Image before = Slot();
+  desktop.clipboardPicture = AlphaPicture(16, 16, Outlined);
+  PasteFromClipboard(state, desktop);
+  ASSERT_NE(Slot(), before);
+  ASSERT_TRUE(state.History.CanUndo());
+  Undo(state, desktop);
+  EXPECT_EQ(Slot(), before);
+  EXPECT_FALSE(state.History.CanUndo());
+}
+
+// A picture file the bitmap reader refuses for its signature reaches the desktop's readers; one
+// they do not take either fails as before.
+TEST_F(ImportTest, OtherFormatsComeFromTheDesktopsReaders) {
+  const std::string path =
+      PictureFile(Bytes{0x89, 'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "outline.png");
+  EXPECT_EQ(Import(path), "ビットマップイメージが不正です");
+  struct Decoding : ScriptedDesktop {
+    std::optional<Picture> DecodePicture(const ByteSource&, std::string_view name) override {
+      EXPECT_EQ(name, "outline.png");
+      return AlphaPicture(16, 16, Outlined);
+    }
+  } decoding;
+  decoding.selectedSlot = kSlot;
+  decoding.pictureFiles.push_back(path);
+  ImportFromFile(state, decoding);
+  EXPECT_EQ(Slot().mask[0], 1);
+  EXPECT_EQ(Slot().mask[17], 0);
+  EXPECT_EQ(Slot().pixels[17], colours::kBlack);
+}
+
 }  // namespace
 }  // namespace tavmiro::test

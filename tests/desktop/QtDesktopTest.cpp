@@ -197,6 +197,12 @@ void WaitForPreview(const QLabel* preview) {
   }
 }
 
+const QStringList kPictureFilters = {
+    QStringLiteral("ビットマップ (*.bmp)"),
+    QStringLiteral(
+        "画像ファイル (*.png *.ico *.svg *.gif *.jpg *.jpeg *.webp *.tif *.tiff *.tga *.bmp)"),
+    QStringLiteral("すべてのファイル (*)")};
+
 TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
   QTemporaryDir directory;
   const QString picture = directory.filePath(QStringLiteral("red.bmp"));
@@ -207,7 +213,8 @@ TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
   QtDesktop desktop = MakeDesktop();
   test::ModalDialogDriver driver;
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
-    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("ビットマップ (*.bmp)")});
+    EXPECT_EQ(dialog->nameFilters(), kPictureFilters);
+    EXPECT_EQ(dialog->selectedNameFilter(), kPictureFilters[0]);
     // The file list's columns are whole beside the preview: each as wide as its contents.
     EXPECT_GE(dialog->width(), 900);
     const auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -232,6 +239,62 @@ TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
   });
   EXPECT_EQ(desktop.ChoosePictureFile(), std::nullopt);
   EXPECT_EQ(desktop.LastPictureFile(), picture);
+}
+
+// The dialog comes back with the filter chosen last; its preview shows a picture with
+// transparency on a checkerboard, stretched onto 16 x 16 as the import stretches it, also for a
+// name typed into the dialog.
+TEST(QtDesktopFileDialogs, PictureDialogKeepsTheFilterAndPreviewsTransparency) {
+  QTemporaryDir directory;
+  // 32 x 32: the left half transparent, the right half half-transparent blue over the top half and
+  // opaque green below.
+  QImage picture(32, 32, QImage::Format_ARGB32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      picture.setPixel(x, y,
+                       x < 16   ? qRgba(0, 0, 0, 0)
+                       : y < 16 ? qRgba(0, 0, 255, 128)
+                                : qRgba(0, 255, 0, 255));
+    }
+  }
+  const QString path = directory.filePath(QStringLiteral("shape.png"));
+  ASSERT_TRUE(picture.save(path, "PNG"));
+
+  QtDesktop desktop = MakeDesktop();
+  test::ModalDialogDriver driver;
+  const auto checkPreview = [](QFileDialog* dialog) {
+    auto* preview = dialog->findChild<QLabel*>(QStringLiteral("PicturePreview"));
+    ASSERT_NE(preview, nullptr);
+    WaitForPreview(preview);
+    const QImage shown = preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(128, 128));
+    // The transparent half shows the board: both of its shades.
+    EXPECT_NE(shown.pixel(1, 1), shown.pixel(5, 1));
+    // Half-transparent blue over the button face #F0F0F0; green as it is.
+    EXPECT_EQ(shown.pixel(100, 20), qRgb(0x78, 0x78, 0xF8));
+    EXPECT_EQ(shown.pixel(100, 100), qRgb(0, 0xFF, 0));
+  };
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->setDirectory(directory.path());
+    dialog->selectNameFilter(kPictureFilters[1]);
+    auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(typed, nullptr);
+    QTest::keyClicks(typed, QStringLiteral("shape.png"));
+    checkPreview(dialog);
+    dialog->reject();
+  });
+  EXPECT_EQ(desktop.ChoosePictureFile(), std::nullopt);
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->selectedNameFilter(), kPictureFilters[1]);
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_EQ(desktop.ChoosePictureFile(), path.toStdString());
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    checkPreview(dialog);
+    dialog->reject();
+  });
+  EXPECT_EQ(desktop.ChoosePictureFile(), std::nullopt);
 }
 
 // A file larger than the preview's bound (2 GB, sparse: a header, then a hole) has no preview,

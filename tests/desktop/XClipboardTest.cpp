@@ -10,7 +10,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <utility>
 
+#include "commands/Commands.h"
+#include "commands/EditorState.h"
 #include "desktop/QtDesktop.h"
 
 namespace tavmiro {
@@ -73,6 +76,45 @@ void CheckClipboardWithXclip() {
   ASSERT_EQ(received.size(), QSize(16, 16));
   EXPECT_EQ(QColor(received.pixel(3, 4)), QColor(0x00, 0x80, 0x00));
   EXPECT_EQ(QColor(received.pixel(0, 0)), QColor(0xFF, 0xFF, 0xFF));
+
+  // A PNG with transparency: pasted, its transparent pixels stay transparent (a black outline on
+  // a transparent black background keeps its outline).
+  QImage outlined(16, 16, QImage::Format_ARGB32);
+  outlined.fill(qRgba(0, 0, 0, 0));
+  for (int i = 2; i < 14; ++i) {
+    for (const auto& [x, y] :
+         {std::pair{i, 2}, std::pair{i, 13}, std::pair{2, i}, std::pair{13, i}}) {
+      outlined.setPixel(x, y, qRgba(0, 0, 0, 255));
+    }
+  }
+  const QString transparentPath = directory.filePath(QStringLiteral("outlined.png"));
+  ASSERT_TRUE(outlined.save(transparentPath, "PNG"));
+  RunServing(QStringLiteral("xclip"),
+             {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+              QStringLiteral("image/png"), QStringLiteral("-i"), transparentPath},
+             &exitCode);
+  ASSERT_EQ(exitCode, 0);
+  const auto offeredByXclip = [&] {
+    return desktop.ClipboardHasBitmap() && desktop.ReadClipboardBitmap().HasAlpha();
+  };
+  for (int waited = 0; waited < 5000 && !offeredByXclip(); waited += 10) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(10);
+  }
+  ASSERT_TRUE(offeredByXclip());
+  EditorState state;
+  LoadStoredLayout(state);
+  CreateScratchBitmaps(state);
+  QtDesktop pasting(nullptr, {[] { return 3; }, [] {}});
+  PasteFromClipboard(state, pasting);
+  const Image& pastedIcon = state.ImageList1.ImageAt(3);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y * 16 + x);
+      EXPECT_EQ(pastedIcon.mask[at], qAlpha(outlined.pixel(x, y)) == 0 ? 1 : 0) << x << "," << y;
+      EXPECT_EQ(pastedIcon.pixels[at], colours::kBlack);
+    }
+  }
 }
 
 TEST(XClipboard, ImagesTravelBothWaysBetweenXclipAndTheProgram) {

@@ -6,6 +6,7 @@
 
 #include "StorageTestSupport.h"
 #include "base/Errors.h"
+#include "base/ImageBudget.h"
 #include "base/Messages.h"
 #include "storage/File.h"
 
@@ -72,6 +73,76 @@ TEST(PictureFileTest, ReaderErrorsPassThrough) {
                                std::string(msg::kInvalidBitmap));
   SaveRawFile(folder / "empty.bmp", "");
   EXPECT_TRUE(LoadPictureFile(folder / "empty.bmp").Empty());
+}
+
+// Which files reach the other picture readers: only those the bitmap reader would refuse for their
+// first two bytes. The readers see the file's bytes through the open, locked file and its name.
+TEST(PictureFileTest, OnlyFilesWithoutTheBitmapSignatureReachTheOtherReaders) {
+  const std::string png = "\x89PNG\r\n\x1a\n" + std::string(12, 'p');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"empty", "", false},
+      {"short.png", png.substr(0, 13), false},  // too short for a file header: the read error
+      {"bitmap", TwoPixelBitmap(), false},
+      {"damaged.bmp", "BM" + std::string(60, '\0'), false},
+      {"picture.png", png, true},
+      {"one-B.bmp", "BX" + std::string(60, '\0'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    SaveRawFile(folder / c.name, c.bytes);
+    bool offered = false;
+    const OtherPictureReader reader = [&](const ByteSource& source, std::string_view name) {
+      offered = true;
+      EXPECT_EQ(name, c.name);
+      std::string read(source.Size(), '\0');
+      EXPECT_EQ(
+          source.ReadAt(0, std::span(reinterpret_cast<std::uint8_t*>(read.data()), read.size())),
+          read.size());
+      EXPECT_EQ(read, c.bytes);
+      // The file stays locked against writers while it is read.
+      EXPECT_THROW(FileWriter writer(folder / c.name), EFCreateError);
+      return std::optional<Picture>();
+    };
+    std::string withReader;
+    std::string without;
+    for (auto [message, with] : {std::pair{&withReader, true}, std::pair{&without, false}}) {
+      try {
+        LoadPictureFile(folder / c.name, with ? reader : OtherPictureReader());
+      } catch (const Error& error) {
+        *message = error.Message();
+      }
+    }
+    EXPECT_EQ(offered, c.offered);
+    // Refused by every other reader, a file fails exactly as the bitmap reader alone fails it.
+    EXPECT_EQ(withReader, without);
+  }
+}
+
+TEST(PictureFileTest, ThePictureAnOtherReaderTakesIsTheResult) {
+  TemporaryFolder folder;
+  SaveRawFile(folder / "a.png", "\x89PNG\r\n\x1a\n" + std::string(12, 'p'));
+  auto pixels = std::make_shared<RgbaPixels>(RgbaPixels{1, 1, {Rgb(1, 2, 3)}, {7}});
+  const Picture picture = LoadPictureFile(
+      folder / "a.png", [&](const ByteSource&, std::string_view) { return Picture(pixels); });
+  ASSERT_TRUE(picture.HasAlpha());
+  EXPECT_EQ(picture.StretchedAlpha(2, 2), std::vector<std::uint8_t>(4, 7));
+  EXPECT_EQ(picture.ToBitmap().Pixel(0, 0), Rgb(1, 2, 3));
+
+  SaveRawFile(folder / "big.png", "\x89PNG\r\n\x1a\n" + std::string(12, 'p'));
+  ExpectError<EImageTooLarge>(
+      [&] {
+        LoadPictureFile(folder / "big.png", [](const ByteSource&, std::string_view) {
+          CheckDecodedImageBudget(100000, 100000, 1);
+          return std::optional<Picture>();
+        });
+      },
+      msg::Format(msg::kImageTooLarge, {"100000", "100000", "1"}));
 }
 
 }  // namespace

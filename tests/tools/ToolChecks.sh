@@ -37,6 +37,29 @@ sheet-onto)
   "$tool" import-sheet --count 10 a.png z.cmp --onto x.cmp
   cmp x.cmp z.cmp
   ;;
+each-roundtrip)
+  # One PNG per slot out and back: the same bytes; a slot's edited PNG lands in that slot only.
+  "$tool" new x.cmp
+  "$tool" export --each x.cmp icons
+  test "$(ls icons | wc -l)" -eq 87
+  test -f icons/00-新規作成.png
+  "$tool" import-dir icons x.cmp -o y.cmp > report.txt
+  cmp x.cmp y.cmp
+  grep -q 'replaced 87 slots' report.txt
+  # Slot 3 takes slot 40's picture.
+  cp icons/40-*.png icons/03-*.png
+  echo notes > icons/notes.txt
+  "$tool" import-dir icons x.cmp > report.txt
+  grep -q 'skipped: notes.txt' report.txt
+  "$tool" export --each x.cmp again
+  for name in $(cd icons && ls ./*.png); do cmp "icons/$name" "again/$name"; done
+  cmp again/03-*.png again/40-*.png
+  # A PNG with transparency through replace: its own mask, whatever the mode, so slot 10 then
+  # exports as the very same PNG.
+  "$tool" replace x.cmp 10 icons/05-*.png --mode top-left -o r.cmp
+  "$tool" export --each r.cmp replaced
+  cmp replaced/10-*.png icons/05-*.png
+  ;;
 option-ranges)
   "$tool" new x.cmp
   for arguments in "export --columns 2147483647 x.cmp a.png" "export --columns 0 x.cmp a.png" \

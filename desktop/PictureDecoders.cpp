@@ -1,0 +1,348 @@
+#include "desktop/PictureDecoders.h"
+
+#include <zlib.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIODevice>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/ImageBudget.h"
+
+namespace tavmiro {
+namespace {
+
+// A picture file read through its ByteSource: random access, nothing read twice into memory.
+class ByteSourceDevice final : public QIODevice {
+ public:
+  explicit ByteSourceDevice(const ByteSource& source) : source_(source) {
+    open(QIODevice::ReadOnly);
+  }
+  bool isSequential() const override { return false; }
+  qint64 size() const override { return static_cast<qint64>(source_.Size()); }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    if (maxSize <= 0) return 0;
+    const std::size_t got = source_.ReadAt(
+        static_cast<std::uint64_t>(pos()),
+        std::span(reinterpret_cast<std::uint8_t*>(data), static_cast<std::size_t>(maxSize)));
+    return static_cast<qint64>(got);
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  const ByteSource& source_;
+};
+
+enum class Kind { kRaster, kIcon, kPages, kSvg, kSvgz };
+
+struct Format {
+  QByteArray name;  // Qt's name of the reader
+  Kind kind = Kind::kRaster;
+};
+
+bool StartsWith(const QByteArray& bytes, QByteArrayView prefix) {
+  return bytes.startsWith(prefix);
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char a, char b) {
+                      const auto lower = [](char c) {
+                        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                      };
+                      return lower(a) == lower(b);
+                    });
+}
+
+// SVG text: after an optional byte order mark and white space comes markup, and an <svg element
+// starts within the first bytes (after the XML declaration, comments, a document type).
+bool LooksLikeSvg(const QByteArray& head) {
+  qsizetype at = StartsWith(head, "\xEF\xBB\xBF") ? 3 : 0;
+  while (at < head.size() &&
+         (head[at] == ' ' || head[at] == '\t' || head[at] == '\r' || head[at] == '\n')) {
+    ++at;
+  }
+  return at < head.size() && head[at] == '<' && head.indexOf("<svg", at) >= 0;
+}
+
+// The allowed reader of the content, or nothing.
+std::optional<Format> Sniff(const QByteArray& head, std::string_view fileName) {
+  if (StartsWith(head, "\x89PNG\r\n\x1A\n")) return Format{"png", Kind::kRaster};
+  if (StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a")) return Format{"gif", Kind::kRaster};
+  if (StartsWith(head, "\xFF\xD8\xFF")) return Format{"jpeg", Kind::kRaster};
+  if (StartsWith(head, "RIFF") && head.mid(8, 4) == "WEBP") return Format{"webp", Kind::kRaster};
+  if (StartsWith(head, QByteArrayView("II*\0", 4)) ||
+      StartsWith(head, QByteArrayView("MM\0*", 4))) {
+    return Format{"tiff", Kind::kPages};
+  }
+  // Icons and cursors: reserved 0, type 1 or 2, at least one image.
+  if (head.size() >= 6 && head[0] == 0 && head[1] == 0 && (head[2] == 1 || head[2] == 2) &&
+      head[3] == 0 && (head[4] != 0 || head[5] != 0)) {
+    return Format{head[2] == 1 ? "ico" : "cur", Kind::kIcon};
+  }
+  if (StartsWith(head, "\x1F\x8B")) return Format{"svgz", Kind::kSvgz};
+  if (LooksLikeSvg(head)) return Format{"svg", Kind::kSvg};
+  if (EndsWithIgnoringCase(fileName, ".tga")) return Format{"tga", Kind::kRaster};
+  return std::nullopt;
+}
+
+// One image of a file with several, as the choice sees it.
+struct Candidate {
+  int index = 0;
+  int width = 0;
+  int height = 0;
+  int depth = 0;
+};
+
+// Exactly 16 x 16 first, then the smallest larger one, then the largest smaller one; of equal
+// sizes the deepest, then the first.
+std::optional<Candidate> Closest(const std::vector<Candidate>& candidates) {
+  const auto rank = [](const Candidate& c) {
+    const std::int64_t area = std::int64_t{c.width} * c.height;
+    if (c.width == 16 && c.height == 16) return std::pair<int, std::int64_t>{0, 0};
+    if (c.width >= 16 && c.height >= 16) return std::pair<int, std::int64_t>{1, area};
+    return std::pair<int, std::int64_t>{2, -area};
+  };
+  std::optional<Candidate> best;
+  for (const Candidate& c : candidates) {
+    if (c.width <= 0 || c.height <= 0) continue;
+    if (!best || rank(c) < rank(*best) || (rank(c) == rank(*best) && c.depth > best->depth)) {
+      best = c;
+    }
+  }
+  return best;
+}
+
+std::uint32_t LittleEndian(const QByteArray& bytes, qsizetype at, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) {
+    value = (value << 8) | static_cast<std::uint8_t>(bytes.at(at + i));
+  }
+  return value;
+}
+
+std::uint32_t BigEndian(const QByteArray& bytes, qsizetype at) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<std::uint8_t>(bytes.at(at + i));
+  return value;
+}
+
+QByteArray ReadAt(QIODevice& device, qint64 start, qint64 offset, qint64 length) {
+  if (!device.seek(start + offset)) return {};
+  return device.read(length);
+}
+
+// The images of an icon or cursor file, from its directory and each image's own header (a
+// bitmap's info header or a PNG's), which give the size and depth whatever kind the file is.
+std::vector<Candidate> IconCandidates(QIODevice& device, qint64 start) {
+  constexpr int kMaxImages = 4096;
+  const QByteArray header = ReadAt(device, start, 0, 6);
+  std::vector<Candidate> candidates;
+  if (header.size() < 6) return candidates;
+  const int count = std::min<int>(static_cast<int>(LittleEndian(header, 4, 2)), kMaxImages);
+  const QByteArray directory = ReadAt(device, start, 6, qint64{16} * count);
+  for (int i = 0; i < count && (i + 1) * 16 <= directory.size(); ++i) {
+    const qsizetype entry = qsizetype{16} * i;
+    Candidate candidate{i, static_cast<std::uint8_t>(directory.at(entry)),
+                        static_cast<std::uint8_t>(directory.at(entry + 1)), 0};
+    if (candidate.width == 0) candidate.width = 256;
+    if (candidate.height == 0) candidate.height = 256;
+    const QByteArray data = ReadAt(device, start, LittleEndian(directory, entry + 12, 4), 32);
+    if (data.size() >= 26 && StartsWith(data, "\x89PNG\r\n\x1A\n")) {
+      static constexpr std::array<int, 7> kChannels = {1, 0, 3, 1, 2, 0, 4};
+      const int colourType = static_cast<std::uint8_t>(data.at(25));
+      candidate.width = static_cast<int>(std::min<std::uint32_t>(BigEndian(data, 16), 1 << 30));
+      candidate.height = static_cast<int>(std::min<std::uint32_t>(BigEndian(data, 20), 1 << 30));
+      candidate.depth = static_cast<std::uint8_t>(data.at(24)) *
+                        (colourType < 7 ? kChannels[static_cast<std::size_t>(colourType)] : 0);
+    } else if (data.size() >= 16) {
+      const auto width = static_cast<std::int32_t>(LittleEndian(data, 4, 4));
+      const auto height = static_cast<std::int32_t>(LittleEndian(data, 8, 4));
+      if (width > 0 && height > 0) {
+        candidate.width = width;
+        candidate.height = height / 2;  // the colours, then the mask
+      }
+      candidate.depth = static_cast<int>(LittleEndian(data, 14, 2));
+    }
+    candidates.push_back(candidate);
+  }
+  return candidates;
+}
+
+// The pages of a TIFF file, as its reader reports them.
+std::vector<Candidate> PageCandidates(QImageReader& reader) {
+  constexpr int kMaxPages = 4096;
+  std::vector<Candidate> candidates;
+  const int count = std::min(reader.imageCount(), kMaxPages);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && !reader.jumpToImage(i)) break;
+    const QSize size = reader.size();
+    const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    candidates.push_back({i, size.width(), size.height(), depth});
+  }
+  return candidates;
+}
+
+void CheckBudget(int width, int height) {
+  CheckDecodedImageBudget(static_cast<std::uint64_t>(std::max(width, 0)),
+                          static_cast<std::uint64_t>(std::max(height, 0)), 1, kQtPictureBudget);
+}
+
+std::optional<QImage> ReadRaster(QIODevice& device, qint64 start, const Format& format) {
+  std::optional<Candidate> chosen;
+  if (format.kind == Kind::kIcon) {
+    chosen = Closest(IconCandidates(device, start));
+    if (!chosen) return std::nullopt;
+  }
+  if (!device.seek(start)) return std::nullopt;
+  QImageReader reader(&device, format.name);
+  reader.setAutoDetectImageFormat(false);  // this reader or none
+  reader.setAllocationLimit(static_cast<int>(kQtPictureBudget >> 20));
+  if (format.kind == Kind::kPages && reader.imageCount() > 1) {
+    chosen = Closest(PageCandidates(reader));
+    if (!chosen) return std::nullopt;
+  }
+  if (chosen) {
+    CheckBudget(chosen->width, chosen->height);
+    const bool moved = chosen->index > 0 || format.kind == Kind::kPages;
+    if (moved && !reader.jumpToImage(chosen->index)) return std::nullopt;
+  }
+  const QSize size = reader.size();
+  if (size.isValid()) CheckBudget(size.width(), size.height());
+  QImage image = reader.read();
+  if (image.isNull()) return std::nullopt;
+  CheckBudget(image.width(), image.height());
+  return image;
+}
+
+// SVGZ unpacked, up to kMaxSvgBytes: nothing when it is not gzip data or unpacks to more.
+std::optional<QByteArray> Gunzip(const QByteArray& packed) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
+  QByteArray text;
+  std::array<char, 64 * 1024> buffer{};
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+  int result = Z_OK;
+  while (result == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+    stream.avail_out = static_cast<uInt>(buffer.size());
+    result = inflate(&stream, Z_NO_FLUSH);
+    const qsizetype produced = static_cast<qsizetype>(buffer.size() - stream.avail_out);
+    if (text.size() + produced > kMaxSvgBytes) {
+      result = Z_MEM_ERROR;
+      break;
+    }
+    text.append(buffer.data(), produced);
+    if (result == Z_BUF_ERROR && stream.avail_in == 0) break;  // cut short
+  }
+  inflateEnd(&stream);
+  if (result != Z_STREAM_END) return std::nullopt;
+  return text;
+}
+
+std::optional<QImage> RenderSvg(const QByteArray& text) {
+  if (!EnsureGuiApplication()) return std::nullopt;
+  if (!LooksLikeSvg(text.left(4096))) return std::nullopt;
+  QSvgRenderer renderer(text);
+  if (!renderer.isValid()) return std::nullopt;
+  QImage image(kSvgSide, kSvgSide, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  painter.end();
+  return image;
+}
+
+std::optional<QImage> ReadFromDevice(QIODevice& device, std::string_view fileName) {
+  const qint64 start = device.pos();
+  const QByteArray head = device.peek(4096);
+  const std::optional<Format> format = Sniff(head, fileName);
+  if (!format) return std::nullopt;
+  if (format->kind == Kind::kSvg || format->kind == Kind::kSvgz) {
+    if (device.size() - start > kMaxSvgBytes) return std::nullopt;
+    const QByteArray bytes = device.read(kMaxSvgBytes);
+    if (format->kind == Kind::kSvg) return RenderSvg(bytes);
+    const std::optional<QByteArray> text = Gunzip(bytes);
+    if (!text) return std::nullopt;
+    return RenderSvg(*text);
+  }
+  return ReadRaster(device, start, *format);
+}
+
+}  // namespace
+
+std::optional<QImage> ReadAllowedImage(QIODevice& device, std::string_view fileName) {
+  return ReadFromDevice(device, fileName);
+}
+
+std::optional<QImage> ReadAllowedImage(const QByteArray& bytes, std::string_view fileName) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return ReadFromDevice(buffer, fileName);
+}
+
+Picture PictureWithAlpha(const QImage& source) {
+  if (source.isNull()) return Picture();
+  CheckBudget(source.width(), source.height());
+  const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+  auto pixels = std::make_shared<RgbaPixels>();
+  pixels->width = image.width();
+  pixels->height = image.height();
+  const std::size_t count =
+      static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
+  pixels->colours.reserve(count);
+  pixels->alpha.reserve(count);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      pixels->colours.push_back(Rgb(static_cast<std::uint8_t>(qRed(line[x])),
+                                    static_cast<std::uint8_t>(qGreen(line[x])),
+                                    static_cast<std::uint8_t>(qBlue(line[x]))));
+      pixels->alpha.push_back(static_cast<std::uint8_t>(qAlpha(line[x])));
+    }
+  }
+  return Picture(std::shared_ptr<const RgbaPixels>(std::move(pixels)));
+}
+
+std::optional<Picture> DecodePictureWithQt(const ByteSource& source, std::string_view fileName) {
+  ByteSourceDevice device(source);
+  std::optional<QImage> image = ReadFromDevice(device, fileName);
+  if (!image) return std::nullopt;
+  return PictureWithAlpha(*image);
+}
+
+bool EnsureGuiApplication() {
+  if (QCoreApplication::instance() != nullptr) {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  static int argc = 1;
+  static char name[] = "tavmiro";
+  static char* argv[] = {name, nullptr};
+  // Its start-up notes (a missing runtime folder ...) are no news to a command-line user.
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) qFatal("%s", qPrintable(message));
+      });
+  // Kept to the end of the process: taking it down among the static destructors is not safe.
+  static QGuiApplication* const application = new QGuiApplication(argc, argv);
+  qInstallMessageHandler(previous);
+  return application != nullptr;
+}
+
+}  // namespace tavmiro
