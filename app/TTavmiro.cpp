@@ -24,6 +24,8 @@
 #include "desktop/QtText.h"
 #include "desktop/WindowFrame.h"
 #include "desktop/WindowTexts.h"
+#include "editing/IconCanvas.h"
+#include "view/IconEditor.h"
 #include "view/SlotList.h"
 #include "view/ViewCommands.h"
 
@@ -102,6 +104,8 @@ TTavmiro::TTavmiro(Options options)
   connect(ListBox1, &SlotList::imageDropped, this, [this](int row, const QImage& image) {
     Dispatch([&] { ImageDroppedOnRow(row, image); });
   });
+  connect(ListBox1, &SlotList::iconEditRequested, this,
+          [this] { Dispatch([this] { EditIcon1Click(); }); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -218,6 +222,7 @@ void TTavmiro::CreatePopupMenu1() {
   N1 = AddMenuItem(PopupMenu1, "N1", texts::kMenuImport, &TTavmiro::ToolButton3Click);
   Copy1 = AddMenuItem(PopupMenu1, "Copy1", texts::kMenuCopy, &TTavmiro::Copy1Click);
   Paste1 = AddMenuItem(PopupMenu1, "Paste1", texts::kMenuPaste, &TTavmiro::Paste1Click);
+  EditIcon1 = AddMenuItem(PopupMenu1, "EditIcon1", texts::kMenuEditIcon, &TTavmiro::EditIcon1Click);
   Delete1 = AddMenuItem(PopupMenu1, "Delete1", texts::kMenuDelete, &TTavmiro::ToolButton5Click);
   N10 = AddMenuItem(PopupMenu1, "N10", "-", nullptr);
   N11 = AddMenuItem(PopupMenu1, "N11", texts::kMenuBackgroundColour, &TTavmiro::N11Click);
@@ -227,6 +232,11 @@ void TTavmiro::CreatePopupMenu1() {
   N8->setEnabled(false);  // shipped disabled: the program never writes the definition file
   N3 = AddMenuItem(PopupMenu1, "N3", "-", nullptr);
   Close1 = AddMenuItem(PopupMenu1, "Close1", texts::kMenuClose, &TTavmiro::ToolButton1Click);
+
+  // The pixel editor takes a selected slot that holds an image of at most 256 x 256.
+  connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+    EditIcon1->setEnabled(CanEditSlot(state_.ImageList1, ListBox1->SelectedSlot()));
+  });
 
   // Shortcuts, shown in the menu and working without it: the items belong to the window too.
   const std::pair<QAction*, QList<QKeySequence>> shortcuts[] = {
@@ -335,6 +345,10 @@ void TTavmiro::Copy1Click() {
 void TTavmiro::Paste1Click() {
   const BusyCursor busy;
   PasteFromClipboard(state_, desktop_);
+}
+
+void TTavmiro::EditIcon1Click() {
+  EditIcon(state_, desktop_, ListBox1->SelectedSlot(), desktop_.UsesNativeDialogs(), this);
 }
 
 void TTavmiro::N4Click(QAction* item) {

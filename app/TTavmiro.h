@@ -54,6 +54,7 @@ class TTavmiro : public QWidget {
   void ToolButton5Click();  // clear (also Delete1)
   void Copy1Click();
   void Paste1Click();
+  void EditIcon1Click();        // the pixel editor on the selected slot
   void N4Click(QAction* item);  // all six transparency modes
   void N8Click();
   void N9Click();
@@ -87,6 +88,7 @@ class TTavmiro : public QWidget {
   QAction* N1 = nullptr;
   QAction* Copy1 = nullptr;
   QAction* Paste1 = nullptr;
+  QAction* EditIcon1 = nullptr;
   QAction* Delete1 = nullptr;
   QAction* N10 = nullptr;
   QAction* N11 = nullptr;

@@ -28,6 +28,7 @@ class QtDesktop : public Desktop {
   // The platform's own file dialogs where it has them (the picture dialog always uses Qt's, for
   // its preview). Tests turn them off to drive the dialogs.
   void SetUseNativeDialogs(bool use) { useNativeDialogs_ = use; }
+  bool UsesNativeDialogs() const { return useNativeDialogs_; }
 
   std::optional<std::string> ChooseIconSetToOpen() override;
   std::optional<std::string> ChooseIconSetToSave() override;

@@ -27,6 +27,7 @@ inline constexpr std::string_view kMenuSave = "保存";
 inline constexpr std::string_view kMenuImport = "ファイルから読込む";
 inline constexpr std::string_view kMenuCopy = "コピー";
 inline constexpr std::string_view kMenuPaste = "貼り付け";
+inline constexpr std::string_view kMenuEditIcon = "アイコンの編集...";
 inline constexpr std::string_view kMenuDelete = "削除";
 inline constexpr std::string_view kMenuBackgroundColour = "背景色";
 inline constexpr std::string_view kMenuStayOnTop = "常に最前面";
@@ -54,6 +55,35 @@ inline constexpr std::string_view kImageFilterPattern =
     "*.png *.ico *.svg *.gif *.jpg *.jpeg *.webp *.tif *.tiff *.tga *.bmp";
 inline constexpr std::string_view kAllFilesFilterName = "すべてのファイル (*)";
 inline constexpr std::string_view kAllFilesFilterPattern = "*";
+
+// The pixel editor: caption (followed by the slot's caption), tools, actions and the prompt on
+// discarding what was drawn.
+inline constexpr std::string_view kIconEditorCaption = "アイコンの編集 - ";
+inline constexpr std::string_view kToolPencil = "鉛筆";
+inline constexpr std::string_view kToolEraser = "消しゴム";
+inline constexpr std::string_view kToolFill = "塗りつぶし";
+inline constexpr std::string_view kToolPicker = "スポイト";
+inline constexpr std::string_view kToolLine = "直線";
+inline constexpr std::string_view kToolRectangle = "四角形";
+inline constexpr std::string_view kHintPencil = "鉛筆 (左ボタン: 現在の色、右ボタン: 透明)";
+inline constexpr std::string_view kHintPicker = "スポイト (どの道具でも Ctrl+クリック)";
+// The transparent choice beside the current colour, and a transparent pixel in the status line.
+inline constexpr std::string_view kTransparentChoice = "透明";
+inline constexpr std::string_view kHintCurrentColour = "現在の色 (クリックで色の選択)";
+inline constexpr std::string_view kUsedColours = "使用中の色";
+inline constexpr std::string_view kBasicColours = "基本の色";
+inline constexpr std::string_view kActionFlipHorizontally = "左右反転";
+inline constexpr std::string_view kActionFlipVertically = "上下反転";
+inline constexpr std::string_view kActionRotateClockwise = "右に90°回転";
+inline constexpr std::string_view kActionRotateCounterclockwise = "左に90°回転";
+inline constexpr std::string_view kActionShiftUp = "上へずらす";
+inline constexpr std::string_view kActionShiftDown = "下へずらす";
+inline constexpr std::string_view kActionShiftLeft = "左へずらす";
+inline constexpr std::string_view kActionShiftRight = "右へずらす";
+inline constexpr std::string_view kActionClear = "クリア";
+inline constexpr std::string_view kShowGrid = "グリッド";
+inline constexpr std::string_view kPreview = "プレビュー";
+inline constexpr std::string_view kDiscardEditsText = "編集内容を破棄しますか？";
 
 // The save prompt on close.
 inline constexpr std::string_view kConfirmCaption = "確認";

@@ -219,11 +219,28 @@ void SlotList::mousePressEvent(QMouseEvent* event) {
   QListView::mousePressEvent(event);
 }
 
+void SlotList::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton || !index.isValid()) {
+    QListView::mouseDoubleClickEvent(event);
+    return;
+  }
+  SelectSlot(index.row());
+  event->accept();
+  emit iconEditRequested(index.row());
+}
+
 // Ctrl+C belongs to the window (it copies the icon): the list's own copy would put the caption
 // text on the clipboard instead, so the key goes on to the window.
 void SlotList::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy)) {
     event->ignore();
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier && SelectedSlot() >= 0) {
+    emit iconEditRequested(SelectedSlot());
+    event->accept();
     return;
   }
   QListView::keyPressEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 // ListBox1, the slot list: one 20-pixel row per caption, owner-drawn as the row drawing below
-// says, with the list's own background colour. Files and images dropped on a row are handed on.
+// says, with the list's own background colour. Files and images dropped on a row are handed on,
+// and so is the wish to edit a row's icon.
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -82,10 +83,13 @@ class SlotList : public QListView {
  signals:
   void fileDropped(int row, const QString& path);
   void imageDropped(int row, const QImage& image);
+  // A double click on a row, or Enter with a row selected: the user wants to edit its icon.
+  void iconEditRequested(int row);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -136,6 +136,7 @@ TEST_F(WindowTest, ContextMenuItemsInOrderWithN8Disabled) {
       {"N1", "ファイルから読込む"},
       {"Copy1", "コピー"},
       {"Paste1", "貼り付け"},
+      {"EditIcon1", "アイコンの編集..."},
       {"Delete1", "削除"},
       {"N10", "-"},
       {"N11", "背景色"},

@@ -1,0 +1,379 @@
+#include "view/IconEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <memory>
+
+#include "desktop/ImageConversion.h"
+#include "editing/Drawing.h"
+#include "tests/desktop/ModalDialogDriver.h"
+#include "tests/editing/CanvasArt.h"
+
+namespace tavmiro {
+namespace {
+
+using test::ArtOf;
+using test::Canvas16;
+using test::CanvasOf;
+using test::ModalDialogDriver;
+
+constexpr Colour kRed = Rgb(0xFF, 0x00, 0x00);
+constexpr Colour kBlue = Rgb(0x00, 0x00, 0xFF);
+
+class IconEditorTest : public ::testing::Test {
+ protected:
+  void Open(const IconCanvas& canvas) {
+    editor_ = std::make_unique<IconEditor>(canvas, QStringLiteral("開く"), false);
+    editor_->show();
+    // Its keys work once it is the active window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
+  }
+  QWidget* Canvas() { return editor_->CanvasWidget(); }
+  void Press(PixelPoint pixel, Qt::MouseButton button = Qt::LeftButton,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mousePress(Canvas(), button, modifiers, editor_->PixelCentre(pixel));
+  }
+  void Move(PixelPoint pixel) { QTest::mouseMove(Canvas(), editor_->PixelCentre(pixel)); }
+  void Release(PixelPoint pixel, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseRelease(Canvas(), button, Qt::NoModifier, editor_->PixelCentre(pixel));
+  }
+  void Drag(PixelPoint from, PixelPoint to, Qt::MouseButton button = Qt::LeftButton) {
+    Press(from, button);
+    Move(to);
+    Release(to, button);
+  }
+  // What the screen shows of a pixel of the canvas (its top-left corner, off the grid line).
+  Colour ShownColour(PixelPoint pixel) {
+    const QImage shown = Canvas()->grab().toImage();
+    const int zoom = editor_->Zoom();
+    return FromQColor(shown.pixelColor(pixel.x * zoom + 2, pixel.y * zoom + 2));
+  }
+  template <typename Widget>
+  Widget* Find(const char* name) {
+    auto* widget = editor_->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+
+  std::unique_ptr<IconEditor> editor_;
+};
+
+TEST_F(IconEditorTest, CaptionZoomAndGridAtStart) {
+  Open(Canvas16({}));
+  EXPECT_EQ(editor_->windowTitle(), QStringLiteral("アイコンの編集 - 開く"));
+  EXPECT_TRUE(editor_->isModal());
+  EXPECT_EQ(editor_->Zoom(), 20);
+  EXPECT_EQ(Canvas()->size(), QSize(16 * 20 + 1, 16 * 20 + 1));
+  EXPECT_TRUE(editor_->GridShown());
+  EXPECT_EQ(editor_->Tool(), DrawingTool::kPencil);
+  EXPECT_EQ(editor_->Paint(), colours::kBlack);
+}
+
+TEST_F(IconEditorTest, PencilJoinsPointerPositionsAndRightButtonDrawsTransparent) {
+  Open(Canvas16({{8, "qqqqqqqqqqqqqqqq"}}));
+  editor_->SetPaint(kRed);
+  Press({1, 1});
+  Move({9, 5});  // a fast move: the pixels between are drawn as well
+  Move({9, 5});
+  Release({9, 5});
+  Drag({0, 8}, {3, 8}, Qt::RightButton);
+  IconCanvas expected = Canvas16({{8, "....qqqqqqqqqqqq"}});
+  DrawLine(expected, {1, 1}, {9, 5}, kRed);
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(expected));
+  EXPECT_EQ(editor_->Canvas(), expected);
+  EXPECT_EQ(ShownColour({5, 3}), kRed);
+  // Two strokes, two steps.
+  QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Canvas().At({0, 8}), test::kUnstoredColour);
+  QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Canvas(), editor_->Session().Original());
+  QTest::keyClick(editor_.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Canvas().At({5, 3}), kRed);
+  EXPECT_EQ(ShownColour({5, 3}), kRed);
+}
+
+// Records the areas a widget paints.
+class PaintRecorder : public QObject {
+ public:
+  explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+TEST_F(IconEditorTest, AStrokeRepaintsOnlyThePixelsItChanged) {
+  Open(Canvas16({}));
+  QTest::qWait(20);
+  Canvas()->repaint();  // nothing of the first paint left pending
+  PaintRecorder recorder(Canvas());
+  Press({3, 4});
+  Move({4, 4});
+  Release({4, 4});
+  QTest::qWait(20);
+  // Pixels (3, 4) and (4, 4) with the grid lines round them, nothing else.
+  EXPECT_EQ(recorder.painted.boundingRect(), QRect(60, 80, 41, 21));
+}
+
+TEST_F(IconEditorTest, APressWhoseReleaseWentElsewhereEndsItsStroke) {
+  Open(Canvas16({}));
+  Press({1, 1});
+  Press({5, 5});                   // the release of the first press never came
+  Press({2, 2}, Qt::RightButton);  // another button during a stroke draws nothing
+  Release({2, 2}, Qt::RightButton);
+  Release({5, 5});
+  EXPECT_EQ(ArtOf(editor_->Canvas()),
+            ArtOf(Canvas16({{1, ".k.............."}, {5, ".....k.........."}})));
+  // Two strokes, two steps.
+  QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{1, ".k.............."}})));
+  QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Canvas(), editor_->Session().Original());
+}
+
+TEST_F(IconEditorTest, TheCurrentColourIsWhatTheFileKeeps) {
+  Open(Canvas16({}));
+  editor_->SetPaint(test::kUnstoredColour);
+  EXPECT_EQ(editor_->Paint(), QuantisedPaint(test::kUnstoredColour));
+  auto* swatch = Find<QToolButton>("CurrentColour");
+  EXPECT_EQ(swatch->text(), QStringLiteral("#103152"));
+  Drag({4, 4}, {4, 4});
+  EXPECT_EQ(editor_->Canvas().At({4, 4}), Rgb(0x10, 0x31, 0x52));
+
+  // The colour dialog is made when the swatch is clicked; its choice is quantised too.
+  ModalDialogDriver driver;
+  driver.Expect<QColorDialog>([](QColorDialog* dialog) {
+    dialog->setCurrentColor(QColor(0x81, 0x7F, 0x07));
+    dialog->accept();
+  });
+  swatch->click();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(editor_->Paint(), Rgb(0x84, 0x7B, 0x00));
+
+  Find<QToolButton>("TransparentChoice")->click();
+  EXPECT_EQ(editor_->Paint(), kTransparent);
+  EXPECT_EQ(swatch->text(), QStringLiteral("透明"));
+}
+
+TEST_F(IconEditorTest, ToolsFillLineRectangleEraserAndPicker) {
+  Open(Canvas16({{0, "gggg............"}, {1, "g..g............"}, {2, "gggg............"}}));
+  editor_->SetPaint(kBlue);
+  editor_->SetTool(DrawingTool::kFill);
+  Drag({1, 1}, {1, 1});
+  editor_->SetTool(DrawingTool::kLine);
+  Press({5, 5});
+  Move({12, 12});
+  Move({12, 5});  // the line follows the pointer; the earlier one is gone
+  Release({12, 5});
+  editor_->SetTool(DrawingTool::kRectangle);
+  Drag({5, 8}, {7, 10});
+  editor_->SetTool(DrawingTool::kEraser);
+  Drag({0, 0}, {1, 0});
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{0, "..gg............"},
+                                                      {1, "gbbg............"},
+                                                      {2, "gggg............"},
+                                                      {5, ".....bbbbbbbb..."},
+                                                      {8, ".....bbb........"},
+                                                      {9, ".....b.b........"},
+                                                      {10, ".....bbb........"}})));
+  // Ctrl+click picks with any tool; the picker tool picks without Ctrl.
+  Press({3, 0}, Qt::LeftButton, Qt::ControlModifier);
+  Release({3, 0});
+  EXPECT_EQ(editor_->Paint(), Rgb(0x00, 0xFF, 0x00));
+  editor_->SetTool(DrawingTool::kPicker);
+  Drag({0, 0}, {0, 0});
+  EXPECT_EQ(editor_->Paint(), kTransparent);
+  EXPECT_EQ(ArtOf(editor_->Canvas()).substr(0, 4), "..gg");
+}
+
+TEST_F(IconEditorTest, WholeIconActionsAndArrowKeys) {
+  const IconCanvas start = Canvas16({{0, "rb.............."}});
+  Open(start);
+  QTest::keyClick(editor_.get(), Qt::Key_Right);
+  QTest::keyClick(editor_.get(), Qt::Key_Down);
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{1, ".rb............."}})));
+  QTest::keyClick(editor_.get(), Qt::Key_Left);
+  QTest::keyClick(editor_.get(), Qt::Key_Up);
+  EXPECT_EQ(editor_->Canvas(), start);
+  Find<QToolButton>("FlipHorizontally")->click();
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{0, "..............br"}})));
+  Find<QToolButton>("RotateClockwise")->click();
+  EXPECT_EQ(editor_->Canvas().At({15, 15}), kRed);
+  Find<QToolButton>("RotateCounterclockwise")->click();
+  Find<QToolButton>("FlipVertically")->click();
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{15, "..............br"}})));
+  Find<QToolButton>("ShiftUpButton")->click();
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{14, "..............br"}})));
+  Find<QToolButton>("Clear")->click();
+  EXPECT_EQ(editor_->Canvas(), Canvas16({}));
+  // Every action was one step.
+  for (int i = 0; i < 10; ++i) QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Canvas(), start);
+  EXPECT_FALSE(editor_->Session().CanUndo());
+}
+
+TEST_F(IconEditorTest, RotationsNeedASquareIcon) {
+  Open(CanvasOf({"rg..", "...b"}));
+  EXPECT_FALSE(Find<QToolButton>("RotateClockwise")->isEnabled());
+  EXPECT_FALSE(Find<QToolButton>("RotateCounterclockwise")->isEnabled());
+  EXPECT_TRUE(Find<QToolButton>("FlipHorizontally")->isEnabled());
+}
+
+TEST_F(IconEditorTest, ZoomWithKeysAndCtrlWheelWithinItsBounds) {
+  Open(Canvas16({}));
+  QTest::keyClick(editor_.get(), Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Zoom(), 24);
+  for (int i = 0; i < 10; ++i) editor_->ZoomIn();
+  EXPECT_EQ(editor_->Zoom(), 40);
+  QTest::keyClick(editor_.get(), Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(editor_->Zoom(), 36);
+  const QPointF at(editor_->PixelCentre({2, 2}));
+  QWheelEvent down(at, Canvas()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+  for (int i = 0; i < 10; ++i) QApplication::sendEvent(Canvas(), &down);
+  EXPECT_EQ(editor_->Zoom(), 8);
+  EXPECT_EQ(Canvas()->size(), QSize(16 * 8 + 1, 16 * 8 + 1));
+  // Drawing at another zoom hits the pixel under the pointer.
+  Drag({3, 4}, {3, 4});
+  EXPECT_EQ(editor_->Canvas().At({3, 4}), colours::kBlack);
+}
+
+TEST_F(IconEditorTest, AnotherImageSizeIsEditedAtItsSizeFittedToTheScreen) {
+  const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
+  for (const QSize size : {QSize(32, 32), QSize(200, 120), QSize(256, 256), QSize(1, 256)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    Open(IconCanvas(size.width(), size.height()));
+    EXPECT_GE(editor_->Zoom(), 1);
+    EXPECT_LE(editor_->Zoom(), 20);
+    EXPECT_EQ(Canvas()->size(), size * editor_->Zoom() + QSize(1, 1));
+    // The whole dialog fits the screen.
+    EXPECT_LE(editor_->width(), screen.width());
+    EXPECT_LE(editor_->height(), screen.height());
+    const PixelPoint corner{size.width() - 1, size.height() - 1};
+    Drag(corner, corner);
+    EXPECT_EQ(editor_->Canvas().At(corner), colours::kBlack);
+    // Transparent pixels show the checkerboard at any zoom: two colours in the top-left corner.
+    editor_->SetGridShown(false);
+    const QImage shown = Canvas()->grab().toImage();
+    const int zoom = editor_->Zoom();
+    QSet<QRgb> seen;
+    for (int y = 0; y < std::min(size.height() - 1, 8) * zoom; ++y) {
+      for (int x = 0; x < std::min(size.width(), 8) * zoom; ++x) seen.insert(shown.pixel(x, y));
+    }
+    EXPECT_EQ(seen.size(), 2);
+  }
+}
+
+TEST_F(IconEditorTest, GridCanBeSwitchedOff) {
+  Open(Canvas16({{0, "kkkkkkkkkkkkkkkk"}}));
+  const auto gridPixel = [this] {
+    return Canvas()->grab().toImage().pixelColor(editor_->Zoom(), editor_->Zoom() / 2);
+  };
+  EXPECT_NE(gridPixel(), QColor(Qt::black));
+  Find<QCheckBox>("Grid")->click();
+  EXPECT_FALSE(editor_->GridShown());
+  EXPECT_EQ(gridPixel(), QColor(Qt::black));
+}
+
+TEST_F(IconEditorTest, StatusLineNamesThePixelAndItsColour) {
+  Open(Canvas16({{3, "..q............."}}));
+  Move({2, 3});
+  EXPECT_EQ(editor_->StatusText(), QStringLiteral("2, 3  #123456"));
+  Move({5, 3});
+  EXPECT_EQ(editor_->StatusText(), QStringLiteral("5, 3  透明"));
+  Move({16, 3});
+  EXPECT_EQ(editor_->StatusText(), QString());
+}
+
+// The previews show the icon as Quenlar does: at 1x and 2x, transparent pixels showing the
+// background, here the tool-bar face.
+TEST_F(IconEditorTest, PreviewsFollowEveryStroke) {
+  Open(Canvas16({}));
+  editor_->SetPaint(kRed);
+  auto* preview = Find<QWidget>("Preview");
+  const QImage before = preview->grab().toImage();
+  Drag({0, 0}, {0, 0});
+  const QImage after = preview->grab().toImage();
+  EXPECT_NE(before, after);
+  // The first column: the tool-bar face, 44 pixels wide (the 2x icon and 6-pixel margins), the
+  // 1x icon centred in the top 28 pixels, the 2x one below.
+  EXPECT_EQ(FromQColor(after.pixelColor(14, 6)), kRed);
+  EXPECT_EQ(FromQColor(after.pixelColor(15, 6)), colours::kMatte);
+  EXPECT_EQ(FromQColor(after.pixelColor(2, 2)), colours::kMatte);
+  EXPECT_EQ(FromQColor(after.pixelColor(7, 35)), kRed);
+  EXPECT_EQ(FromQColor(after.pixelColor(8, 34)), colours::kMatte);
+  // The other backgrounds: white, dark grey, the checkerboard.
+  EXPECT_EQ(FromQColor(after.pixelColor(44 + 2, 2)), colours::kWhite);
+  EXPECT_EQ(FromQColor(after.pixelColor(88 + 2, 2)), Rgb(0x40, 0x40, 0x40));
+  EXPECT_EQ(FromQColor(after.pixelColor(88 + 14, 6)), kRed);
+}
+
+TEST_F(IconEditorTest, PaletteHoldsTheUsedColoursAndTheBasicOnes) {
+  Open(Canvas16({{0, "rq.............."}}));
+  const auto used = [this] {
+    return Find<QWidget>("UsedColours")->findChildren<QToolButton*>().size();
+  };
+  EXPECT_EQ(used(), 2);
+  EXPECT_EQ(Find<QWidget>("BasicColours")->findChildren<QToolButton*>().size(), 16);
+  editor_->SetPaint(kBlue);
+  Drag({5, 5}, {5, 5});
+  EXPECT_EQ(used(), 3);
+  QToolButton* blue = Find<QWidget>("UsedColours")->findChildren<QToolButton*>().at(2);
+  EXPECT_EQ(blue->toolTip(), QStringLiteral("#0000FF"));
+  editor_->SetPaint(kRed);
+  blue->click();
+  EXPECT_EQ(editor_->Paint(), kBlue);
+}
+
+TEST_F(IconEditorTest, CancelAfterAChangeAsksAndNoKeepsTheEditorOpen) {
+  Open(Canvas16({}));
+  Drag({1, 1}, {1, 1});
+  ModalDialogDriver driver;
+  driver.Expect<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("確認"));
+    EXPECT_EQ(box->text(), QStringLiteral("編集内容を破棄しますか？"));
+    ASSERT_EQ(box->buttons().size(), 2);
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("いいえ(&N)"));
+    EXPECT_EQ(box->escapeButton(), box->defaultButton());
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  QTest::keyClick(editor_.get(), Qt::Key_Escape);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(editor_->isVisible());
+  driver.Expect<QMessageBox>([](QMessageBox* box) {
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == QStringLiteral("はい(&Y)")) button->click();
+    }
+  });
+  Find<QPushButton>("CancelButton")->click();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_FALSE(editor_->isVisible());
+  EXPECT_EQ(editor_->result(), QDialog::Rejected);
+}
+
+TEST_F(IconEditorTest, CancelWithoutAChangeAsksNothing) {
+  Open(Canvas16({}));
+  Drag({1, 1}, {1, 1});
+  QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);  // drawn and taken back
+  ModalDialogDriver driver;                                        // fails on any box
+  QTest::keyClick(editor_.get(), Qt::Key_Escape);
+  EXPECT_FALSE(editor_->isVisible());
+}
+
+}  // namespace
+}  // namespace tavmiro

@@ -1,0 +1,141 @@
+#pragma once
+// The pixel editor: one icon zoomed on a canvas, drawn on with the tools of editing/Drawing.h,
+// previewed as Quenlar shows it, with its own undo and redo. OK hands the result back; the
+// dialog itself never touches the icon set.
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+#include "commands/Desktop.h"
+#include "commands/EditorState.h"
+#include "editing/IconEditSession.h"
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+
+namespace tavmiro {
+
+class IconCanvasView;
+class IconPreview;
+
+enum class DrawingTool { kPencil, kEraser, kFill, kPicker, kLine, kRectangle };
+
+class IconEditor : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kDefaultZoom = 20;
+  static constexpr int kMinZoom = 8;
+  static constexpr int kMaxZoom = 40;
+  static constexpr int kZoomStep = 4;
+  // The used colours the palette shows at most.
+  static constexpr int kMaxUsedColours = 32;
+
+  // slotCaption: the slot's caption as the list shows it. nativeDialogs: the colour dialog is the
+  // desktop's own (tests drive Qt's).
+  IconEditor(const IconCanvas& canvas, const QString& slotCaption, bool nativeDialogs,
+             QWidget* parent = nullptr);
+  ~IconEditor() override;
+
+  const IconEditSession& Session() const { return session_; }
+  const IconCanvas& Canvas() const { return session_.Canvas(); }
+
+  DrawingTool Tool() const { return tool_; }
+  void SetTool(DrawingTool tool);
+  // The current colour as drawing stores it, or kTransparent.
+  Colour Paint() const { return paint_; }
+  void SetPaint(Colour paint);
+  int Zoom() const { return zoom_; }
+  int MinZoom() const { return minZoom_; }
+  void SetZoom(int zoom);
+  void ZoomIn();
+  void ZoomOut();
+  bool GridShown() const;
+  void SetGridShown(bool shown);
+  QString StatusText() const;
+
+  // The canvas widget, and where pixel (x, y) sits on it (its centre): tests point there.
+  QWidget* CanvasWidget() const;
+  QPoint PixelCentre(PixelPoint pixel) const;
+
+  // Cancel, Escape and the close box: after a change the user is asked first.
+  void reject() override;
+
+  // What the canvas reports (the canvas widget maps pointer positions to pixels).
+  void CanvasPressed(PixelPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void CanvasMoved(PixelPoint pixel);
+  void CanvasReleased(Qt::MouseButton button);
+  void PointerLeft();
+
+ private:
+  QWidget* CreateToolColumn();
+  QWidget* CreateActionRows();
+  QWidget* CreatePreviewColumn();
+  QToolButton* AddToolButton(QGridLayout* layout, int row, int column, DrawingTool tool,
+                             std::string_view text, std::string_view hint);
+  QToolButton* AddActionButton(QLayout* layout, const char* name, std::string_view text,
+                               Rect (*action)(IconCanvas&));
+  void CreateShortcuts();
+  QAction* AddShortcut(const char* name, const QList<QKeySequence>& keys,
+                       const std::function<void()>& handler);
+
+  void Edit(const IconEditSession::Edit& edit);  // one step
+  void Shows(const Rect& changed);               // repaints what changed
+  void AfterStep();                              // palette, undo and redo after a step
+  void Undo();
+  void Redo();
+  void Pick(PixelPoint pixel);
+  Rect DrawShape(PixelPoint to);
+  void ChooseColour();
+  void RebuildUsedColours();
+  void ShowPaint();
+  void ShowStatus();
+  bool ConfirmDiscard();
+
+  IconEditSession session_;
+  bool nativeDialogs_;
+  DrawingTool tool_ = DrawingTool::kPencil;
+  Colour paint_ = colours::kBlack;
+  int zoom_ = kDefaultZoom;
+  int minZoom_ = kMinZoom;
+
+  // The stroke under way: its button, paint, first and last pixel.
+  struct Stroke {
+    Qt::MouseButton button;
+    Colour paint;
+    PixelPoint anchor;
+    PixelPoint last;
+  };
+  std::optional<Stroke> stroke_;
+  std::optional<PixelPoint> pointer_;  // the pixel under the pointer, if over the canvas
+
+  IconCanvasView* canvasView_ = nullptr;
+  QScrollArea* canvasArea_ = nullptr;
+  IconPreview* preview_ = nullptr;
+  QButtonGroup* tools_ = nullptr;
+  QToolButton* swatch_ = nullptr;
+  QToolButton* transparentChoice_ = nullptr;
+  QWidget* usedColours_ = nullptr;
+  QGridLayout* usedColoursLayout_ = nullptr;
+  std::vector<Colour> shownUsedColours_;
+  QCheckBox* grid_ = nullptr;
+  QLabel* status_ = nullptr;
+  QToolButton* rotateClockwise_ = nullptr;
+  QToolButton* rotateCounterclockwise_ = nullptr;
+  QToolButton* undoButton_ = nullptr;
+  QToolButton* redoButton_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+};
+
+// Opens the editor on slot `slot` of ImageList1 (nothing happens when the slot cannot be edited,
+// see CanEditSlot); OK puts the result into the slot through ApplyIconEdit.
+void EditIcon(EditorState& state, Desktop& desktop, int slot, bool nativeDialogs, QWidget* parent);
+
+}  // namespace tavmiro
