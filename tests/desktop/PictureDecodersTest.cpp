@@ -211,7 +211,7 @@ QByteArray BitmapFile() {
 
 class PictureImportTest : public ::testing::Test {
  protected:
-  PictureImportTest() : desktop_(nullptr, {[] { return kSlot; }, [] {}}) {
+  PictureImportTest() : desktop_(nullptr, {[] { return kSlot; }, [] {}, [](int) {}}) {
     LoadStoredLayout(state_);
     CreateScratchBitmaps(state_);
   }

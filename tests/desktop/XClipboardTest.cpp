@@ -105,7 +105,7 @@ void CheckClipboardWithXclip() {
   EditorState state;
   LoadStoredLayout(state);
   CreateScratchBitmaps(state);
-  QtDesktop pasting(nullptr, {[] { return 3; }, [] {}});
+  QtDesktop pasting(nullptr, {[] { return 3; }, [] {}, [](int) {}});
   PasteFromClipboard(state, pasting);
   const Image& pastedIcon = state.ImageList1.ImageAt(3);
   for (int y = 0; y < 16; ++y) {

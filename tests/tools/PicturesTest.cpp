@@ -177,7 +177,9 @@ TEST_F(PicturesTest, EachSlotOutAndBackIsByteIdenticalAndAnEditedOneLandsInItsSl
   const TImageList before = LoadSetFile(set_);
   const TImageList after = LoadSetFile(Path("edited.cmp"));
   for (int i = 0; i < 87; ++i) {
-    if (i != 3) EXPECT_EQ(after.ImageAt(i), before.ImageAt(i)) << i;
+    if (i != 3) {
+      EXPECT_EQ(after.ImageAt(i), before.ImageAt(i)) << i;
+    }
   }
   const Image& slot3 = after.ImageAt(3);
   EXPECT_EQ(slot3.mask[0], 1);
