@@ -384,6 +384,18 @@ QToolButton* IconEditor::AddToolButton(QGridLayout* layout, int row, int column,
   return button;
 }
 
+// One colour of a palette: eight to a row, a click makes it the paint.
+void IconEditor::AddPaletteButton(QGridLayout* layout, int index, Colour colour) {
+  auto* button = new QToolButton(layout->parentWidget());
+  button->setIcon(SwatchIcon(colour, QSize(14, 14)));
+  button->setIconSize(QSize(14, 14));
+  button->setToolTip(HexOf(colour));
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  connect(button, &QToolButton::clicked, this, [this, colour] { SetPaint(colour); });
+  layout->addWidget(button, index / 8, index % 8);
+}
+
 QWidget* IconEditor::CreateToolColumn() {
   auto* column = new QWidget(this);
   auto* layout = new QVBoxLayout(column);
@@ -443,17 +455,7 @@ QWidget* IconEditor::CreateToolColumn() {
   basicLayout->setSpacing(1);
   basicLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   int index = 0;
-  for (const Colour colour : BasicColours()) {
-    auto* button = new QToolButton(basic);
-    button->setIcon(SwatchIcon(colour, QSize(14, 14)));
-    button->setIconSize(QSize(14, 14));
-    button->setToolTip(HexOf(colour));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QToolButton::clicked, this, [this, colour] { SetPaint(colour); });
-    basicLayout->addWidget(button, index / 8, index % 8);
-    ++index;
-  }
+  for (const Colour colour : BasicColours()) AddPaletteButton(basicLayout, index++, colour);
   layout->addWidget(basic);
 
   layout->addSpacing(6);
@@ -759,17 +761,8 @@ void IconEditor::RebuildUsedColours() {
     delete item;
   }
   int index = 0;
-  for (const Colour colour : shownUsedColours_) {
-    auto* button = new QToolButton(usedColours_);
-    button->setIcon(SwatchIcon(colour, QSize(14, 14)));
-    button->setIconSize(QSize(14, 14));
-    button->setToolTip(HexOf(colour));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QToolButton::clicked, this, [this, colour] { SetPaint(colour); });
-    usedColoursLayout_->addWidget(button, index / 8, index % 8);
-    ++index;
-  }
+  for (const Colour colour : shownUsedColours_)
+    AddPaletteButton(usedColoursLayout_, index++, colour);
   // An icon without colours still keeps a row's height, so the palette does not jump.
   if (shownUsedColours_.empty()) {
     auto* spacer = new QWidget(usedColours_);

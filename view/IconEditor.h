@@ -79,6 +79,7 @@ class IconEditor : public QDialog {
   QWidget* CreatePreviewColumn();
   QToolButton* AddToolButton(QGridLayout* layout, int row, int column, DrawingTool tool,
                              std::string_view text, std::string_view hint);
+  void AddPaletteButton(QGridLayout* layout, int index, Colour colour);
   QToolButton* AddActionButton(QLayout* layout, const char* name, std::string_view text,
                                Rect (*action)(IconCanvas&));
   void CreateShortcuts();
