@@ -4,11 +4,14 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -25,13 +28,41 @@
 namespace tavmiro {
 namespace {
 
-class StyleWithoutOverflowPicture : public QProxyStyle {
+// Two chevrons pointing right (or down), drawn rather than read: the style's own picture is a
+// file whose format Qt detects by asking every image format plugin, which would load them all
+// at start-up for a button that shows only when the window is narrowed.
+QIcon OverflowChevrons(bool vertical, const QColor& colour) {
+  QPixmap pixmap(8, 8);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(colour);
+  for (const int start : {0, 4}) {
+    for (int step = 0; step < 4; ++step) {
+      const int along = start + step;
+      const int across0 = step;
+      const int across1 = 7 - step;
+      if (vertical) {
+        painter.drawPoint(across0, along);
+        painter.drawPoint(across1, along);
+      } else {
+        painter.drawPoint(along, across0);
+        painter.drawPoint(along, across1);
+      }
+    }
+  }
+  return QIcon(pixmap);
+}
+
+class StyleWithDrawnOverflowPicture : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                      const QWidget* widget) const override {
-    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
-      return QIcon();
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
+      const QPalette palette = widget != nullptr ? widget->palette() : QApplication::palette();
+      return OverflowChevrons(icon == SP_ToolBarVerticalExtensionButton,
+                              palette.color(QPalette::ButtonText));
+    }
     return QProxyStyle::standardIcon(icon, option, widget);
   }
 };
@@ -42,7 +73,7 @@ void InstallStyle() {
   // A new instance of the style Qt chose: setStyle deletes the one it had.
   QStyle* base = QStyleFactory::create(QApplication::style()->name());
   if (base == nullptr) return;
-  QApplication::setStyle(new StyleWithoutOverflowPicture(base));
+  QApplication::setStyle(new StyleWithDrawnOverflowPicture(base));
 }
 
 void InstallTextDecoder() {

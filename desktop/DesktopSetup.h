@@ -12,9 +12,9 @@ class QTranslator;
 namespace tavmiro {
 
 // The application's style: the platform's (or the one named with -style), except that a tool
-// bar's overflow button has no picture. The window's tool bar has room for every button, so that
-// button never shows, and Qt reads its picture from a PNG file through the image reader, which
-// loads every image format plugin. Call before the first widget is built.
+// bar's overflow button (shown when the window is narrowed) gets chevrons drawn in memory: Qt
+// would read its picture from a PNG file through the image reader, which loads every image format
+// plugin at start-up. Call before the first widget is built.
 void InstallStyle();
 
 // Captions and messages are decoded from code page 932 through Qt's "windows-31j" converter; the

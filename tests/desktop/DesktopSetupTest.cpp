@@ -125,8 +125,8 @@ TEST(QtTranslations, AJapaneseOrUnsetLocaleGetsQtsOwnButtonsInJapanese) {
 // ---- The style
 
 // Qt's own style stays (by name, so also one chosen with -style); only a tool bar's overflow
-// button, which the window never shows, goes without its picture.
-TEST(Style, QtsStyleWithoutTheToolBarOverflowPicture) {
+// button, shown when the window is narrowed, gets a picture drawn in place of the style's file.
+TEST(Style, QtsStyleWithADrawnToolBarOverflowPicture) {
   const QString name = QApplication::style()->name();
   InstallStyle();
   const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
@@ -135,8 +135,9 @@ TEST(Style, QtsStyleWithoutTheToolBarOverflowPicture) {
   QToolBar toolBar;
   const auto* overflow = toolBar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
   ASSERT_NE(overflow, nullptr);
-  EXPECT_TRUE(overflow->icon().isNull());
-  EXPECT_TRUE(
+  EXPECT_FALSE(overflow->icon().isNull());
+  EXPECT_EQ(overflow->icon().availableSizes(), QList<QSize>{QSize(8, 8)});
+  EXPECT_FALSE(
       QApplication::style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton).isNull());
   EXPECT_FALSE(QApplication::style()->standardIcon(QStyle::SP_ArrowUp).isNull());
 }
