@@ -98,8 +98,9 @@ std::optional<Colour> GradientIcon(int x, int y) {
   return Rgb(static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16), 0x80);
 }
 
-// An icon file holding the images in the given order, from the single-image files Qt writes.
-QByteArray IconFile(const std::vector<QImage>& images) {
+// An icon file (type 1; a cursor file: type 2) holding the images in the given order, from the
+// single-image files Qt writes.
+QByteArray IconFile(const std::vector<QImage>& images, int type = 1) {
   QByteArray directory;
   QByteArray data;
   const auto put16 = [](QByteArray& out, int value) {
@@ -121,7 +122,7 @@ QByteArray IconFile(const std::vector<QImage>& images) {
   }
   QByteArray file;
   put16(file, 0);
-  put16(file, 1);
+  put16(file, type);
   put16(file, static_cast<int>(images.size()));
   return file + directory + data;
 }
@@ -292,6 +293,13 @@ TEST_F(PictureImportTest, EachFormatImportsWithItsTransparency) {
        [] {
          return IconFile({GradientImage(16, Gradient),
                           GradientImage(32, [](int, int) { return qRgb(1, 2, 3); })});
+       },
+       5, GradientIcon},
+      {"CUR of 32 and 16", "pointer.cur",
+       [] {
+         return IconFile({GradientImage(32, [](int, int) { return qRgb(1, 2, 3); }),
+                          GradientImage(16, Gradient)},
+                         2);
        },
        5, GradientIcon},
       {"SVG", "shape.svg", [] { return kSvg; }, 1, SvgIcon},
