@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -258,22 +259,22 @@ void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture,
   // A picture with transparency brings its own mask; the transparency mode (and its question)
   // serves fully opaque pictures only.
   const std::vector<std::uint8_t> alpha = picture.StretchedAlpha(kScratchSide, kScratchSide);
+  std::optional<Bitmap> ownMask;
+  Colour colour = colours::kOutside;
   if (HasTransparency(alpha)) {
-    const Bitmap mask =
-        MaskFromPictureAlpha(state.WorkBitmap, alpha, ResolveColour(state.MatteColour));
-    const int slot = desktop.SelectedSlot();
-    EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
-    state.ImageList1.ReplaceImage(slot, state.WorkBitmap, mask);
-    desktop.RefreshSlotList();
-    RecordStep(state, stepName, slot, std::move(before));
-    return;
+    ownMask = MaskFromPictureAlpha(state.WorkBitmap, alpha, ResolveColour(state.MatteColour));
+  } else {
+    const Point point = TransparencyPoint(state, desktop);
+    colour = state.WorkBitmap.Pixel(point.x, point.y);
   }
-  const Point point = TransparencyPoint(state, desktop);
-  const Colour colour = state.WorkBitmap.Pixel(point.x, point.y);
   // The slot is taken only now: the dialogs above may have changed the selection.
   const int slot = desktop.SelectedSlot();
   EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
-  state.ImageList1.ReplaceWithTransparentColor(slot, state.WorkBitmap, colour);
+  if (ownMask) {
+    state.ImageList1.ReplaceImage(slot, state.WorkBitmap, *ownMask);
+  } else {
+    state.ImageList1.ReplaceWithTransparentColor(slot, state.WorkBitmap, colour);
+  }
   desktop.RefreshSlotList();
   RecordStep(state, stepName, slot, std::move(before));
 }
@@ -313,22 +314,29 @@ void ApplyIconEdit(EditorState& state, Desktop& desktop, int slot, const Bitmap&
   RecordStep(state, steps::kIconEdit, slot, std::move(before));
 }
 
-void Undo(EditorState& state, Desktop& desktop) {
-  if (!state.History.CanUndo()) return;
-  const int slot = state.History.NextUndo().slot;
-  state.ImageList1 = state.History.Undo();
+namespace {
+
+// The set as undo or redo hands it back, with the step's slot selected (a step without one keeps
+// the selection).
+void ShowRestoredSet(EditorState& state, Desktop& desktop, int slot, TImageList set) {
+  state.ImageList1 = std::move(set);
   state.Modified = state.History.Modified();
   desktop.RefreshSlotList();
   if (slot != EditHistory::kNoSlot) desktop.SelectSlot(slot);
 }
 
+}  // namespace
+
+void Undo(EditorState& state, Desktop& desktop) {
+  if (!state.History.CanUndo()) return;
+  const int slot = state.History.NextUndo().slot;
+  ShowRestoredSet(state, desktop, slot, state.History.Undo());
+}
+
 void Redo(EditorState& state, Desktop& desktop) {
   if (!state.History.CanRedo()) return;
   const int slot = state.History.NextRedo().slot;
-  state.ImageList1 = state.History.Redo();
-  state.Modified = state.History.Modified();
-  desktop.RefreshSlotList();
-  if (slot != EditHistory::kNoSlot) desktop.SelectSlot(slot);
+  ShowRestoredSet(state, desktop, slot, state.History.Redo());
 }
 
 std::string UndoItemText(const EditorState& state) {

@@ -31,11 +31,13 @@ void Bitmap::SetSize(int width, int height) {
   height_ = height;
 }
 
+Rect Bitmap::ClippedToBitmap(const Rect& rect) const {
+  return {std::clamp(rect.left, 0, width_), std::clamp(rect.top, 0, height_),
+          std::clamp(rect.right, 0, width_), std::clamp(rect.bottom, 0, height_)};
+}
+
 void Bitmap::FillRect(const Rect& rect) {
-  const int left = std::clamp(rect.left, 0, width_);
-  const int right = std::clamp(rect.right, 0, width_);
-  const int top = std::clamp(rect.top, 0, height_);
-  const int bottom = std::clamp(rect.bottom, 0, height_);
+  const auto [left, top, right, bottom] = ClippedToBitmap(rect);
   const Colour colour = ResolveColour(fillColour_) & 0x00FFFFFF;
   for (int y = top; y < bottom; ++y) {
     std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + left,
@@ -68,10 +70,7 @@ void Bitmap::StretchDraw(const Rect& rect, const Picture& picture) {
   const std::int64_t targetWidth = std::int64_t{rect.right} - rect.left;
   const std::int64_t targetHeight = std::int64_t{rect.bottom} - rect.top;
   if (targetWidth <= 0 || targetHeight <= 0) return;
-  const int left = std::clamp(rect.left, 0, width_);
-  const int right = std::clamp(rect.right, 0, width_);
-  const int top = std::clamp(rect.top, 0, height_);
-  const int bottom = std::clamp(rect.bottom, 0, height_);
+  const auto [left, top, right, bottom] = ClippedToBitmap(rect);
   if (left >= right || top >= bottom) return;
 
   const BitmapLayout& layout = decoder->Layout();
@@ -98,10 +97,7 @@ void Bitmap::StretchDrawPixels(const Rect& rect, const RgbaPixels& pixels) {
   const std::int64_t targetWidth = std::int64_t{rect.right} - rect.left;
   const std::int64_t targetHeight = std::int64_t{rect.bottom} - rect.top;
   if (targetWidth <= 0 || targetHeight <= 0) return;
-  const int left = std::clamp(rect.left, 0, width_);
-  const int right = std::clamp(rect.right, 0, width_);
-  const int top = std::clamp(rect.top, 0, height_);
-  const int bottom = std::clamp(rect.bottom, 0, height_);
+  const auto [left, top, right, bottom] = ClippedToBitmap(rect);
   for (int y = top; y < bottom; ++y) {
     const std::int64_t row =
         StretchSourceIndex(std::int64_t{y} - rect.top, targetHeight, pixels.height);

@@ -52,6 +52,8 @@ class Bitmap {
   friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
  private:
+  // The part of the rectangle that lies inside the bitmap (empty when none does).
+  Rect ClippedToBitmap(const Rect& rect) const;
   void StretchDrawPixels(const Rect& rect, const RgbaPixels& pixels);
 
   int width_ = 0;
