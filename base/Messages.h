@@ -44,6 +44,9 @@ inline constexpr std::string_view kAllocByOutOfRange = "イメージの確保単
 // Our own wording: a small input that would make a large allocation (the decoded-image budget),
 // with the image size and count it asked for: "イメージが大きすぎます (4096×4096、88 個)".
 inline constexpr std::string_view kImageTooLarge = "イメージが大きすぎます (%d×%d、%d 個)";
+// Our own wording: a picture too large to take, its size not known as width x height (a
+// clipboard offer refused by its byte count).
+inline constexpr std::string_view kImageTooLargeUnsized = "イメージが大きすぎます";
 // Our own wording: an allocation the machine refused.
 inline constexpr std::string_view kOutOfMemory = "メモリが足りません";
 
