@@ -10,6 +10,7 @@
 
 #include "app/Application.h"
 #include "app/TTavmiro.h"
+#include "storage/File.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int AnswerWithoutWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tavmiro::IgnoreFileSizeSignal();
   if (const int answered = AnswerWithoutWindow(argc, argv); answered >= 0) return answered;
   // The application object takes Qt's own options out of argv; what is left is ours.
   QApplication application(argc, argv);

@@ -1,12 +1,16 @@
 #include "storage/File.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -32,6 +36,20 @@ constexpr int kMaxLinkHops = 40;
 
 [[noreturn]] void ThrowWriteError() {
   throw EWriteError(std::string(messages::kWriteError));
+}
+
+// The largest file this process may write, or nothing when it may write files of any size.
+std::optional<std::uint64_t> CurrentFileSizeLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
 }
 
 mode_t CurrentUmask() {
@@ -157,6 +175,72 @@ std::string FullPath(const std::string& path) {
   return result.empty() ? "/" : result;
 }
 
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& path) {
+  // O_NONBLOCK: a named pipe under the name is refused (not a folder), never waited on.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) ThrowOpenError(FullPath(path));
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(descriptor), ::closedir);
+  if (!listing) {
+    ::close(descriptor);
+    ThrowOpenError(FullPath(path));
+  }
+  std::vector<FolderEntry> entries;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing.get());
+    if (entry == nullptr) {
+      if (errno != 0) ThrowOpenError(FullPath(path));
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    bool regularFile = false;
+    if (::fstatat(::dirfd(listing.get()), name.c_str(), &info, 0) == 0) {
+      regularFile = S_ISREG(info.st_mode);
+    } else if (errno != ENOENT) {
+      ThrowOpenError(FullPath(JoinPath(path, name)));  // a loop of links, most likely
+    }
+    entries.push_back({name, regularFile});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+void MakeFolder(const std::string& path) {
+  const std::string fullPath = FullPath(path);
+  if (path.empty()) ThrowCreateError(fullPath);
+  std::string folder = path.front() == '/' ? "/" : "";
+  for (std::size_t start = 0; start < path.size();) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) {
+      folder.append(path, start, end - start);
+      struct stat info {};
+      if ((::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) ||
+          ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        ThrowCreateError(fullPath);
+      }
+      folder += '/';
+    }
+    start = end + 1;
+  }
+}
+
+void CheckPlainFileName(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;
+    ThrowCreateError(FullPath(path));
+  }
+  if (!S_ISREG(info.st_mode)) ThrowCreateError(FullPath(path));
+}
+
 int OpenRegularFile(const std::string& path, FileLock lock) {
   // Without O_NONBLOCK a named pipe would wait for a writer; it is refused below instead.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -222,7 +306,8 @@ std::uint64_t FileStream::Size() const {
 
 // ---- FileWriter
 
-FileWriter::FileWriter(const std::string& path) : fullPath_(FullPath(path)) {
+FileWriter::FileWriter(const std::string& path, FinalLink finalLink)
+    : fullPath_(FullPath(path)), finalLink_(finalLink), sizeLimit_(CurrentFileSizeLimit()) {
   try {
     ResolveTarget(path);
     struct stat existing {};
@@ -280,6 +365,7 @@ void FileWriter::ResolveTarget(const std::string& path) {
         !S_ISLNK(info.st_mode)) {
       return;  // the file itself, or no file yet
     }
+    if (finalLink_ == FinalLink::kRefuse) ThrowCreateError(fullPath_);
     const std::optional<std::string> link = ReadLink(folder_, name_);
     if (!link || link->empty()) ThrowCreateError(fullPath_);
     std::string linkFolder;
@@ -340,9 +426,34 @@ void FileWriter::RemoveTemporary() {
   temporaryName_.clear();
 }
 
+void FileWriter::CheckSizeLimit(std::uint64_t size) const {
+  if (sizeLimit_ && size > *sizeLimit_) ThrowCreateError(fullPath_);
+}
+
 Stream& FileWriter::GetStream() {
-  if (temporary_) return *temporary_;
+  if (temporary_) return temporaryStream_;
   return inPlaceBytes_;
+}
+
+std::size_t FileWriter::TemporaryStream::Read(std::span<std::uint8_t> buffer) {
+  return writer_.temporary_->Read(buffer);
+}
+
+std::size_t FileWriter::TemporaryStream::Write(std::span<const std::uint8_t> data) {
+  writer_.CheckSizeLimit(Position() + data.size());
+  return writer_.temporary_->Write(data);
+}
+
+std::uint64_t FileWriter::TemporaryStream::Position() const {
+  return writer_.temporary_->Position();
+}
+
+void FileWriter::TemporaryStream::SetPosition(std::uint64_t position) {
+  writer_.temporary_->SetPosition(position);
+}
+
+std::uint64_t FileWriter::TemporaryStream::Size() const {
+  return writer_.temporary_->Size();
 }
 
 void FileWriter::Commit() {
@@ -370,13 +481,22 @@ void FileWriter::CommitByRename() {
 
 // The new bytes are all in memory by now; only then is the file cut and rewritten, and on any
 // failure its old bytes are written back. A file we may write but not read has no old bytes to
-// restore.
+// restore. Both must fit under the file-size limit before the file is cut: a restore that fails
+// leaves the file cut short.
 void FileWriter::CommitInPlace() {
+  CheckSizeLimit(inPlaceBytes_.Size());
   std::vector<std::uint8_t> previous;
   if (targetReadable_ && !ReadAll(target_, previous)) ThrowWriteError();
+  CheckSizeLimit(previous.size());
   if (Rewrite(target_, inPlaceBytes_.Bytes())) return;
   if (targetReadable_) Rewrite(target_, previous);
   ThrowWriteError();
+}
+
+void SaveFile(const std::string& path, std::span<const std::uint8_t> bytes, FinalLink finalLink) {
+  FileWriter file(path, finalLink);
+  file.GetStream().WriteBuffer(bytes);
+  file.Commit();
 }
 
 }  // namespace tavmiro

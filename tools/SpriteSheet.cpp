@@ -2,21 +2,23 @@
 
 #include "desktop/QtText.h"
 
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "commands/EditorState.h"
+#include "desktop/PictureDecoders.h"
 #include "storage/ComponentStream.h"
 #include "storage/File.h"
 #include "storage/IconSetFile.h"
@@ -120,6 +122,46 @@ TImageList NewSet(const CellSize& cell) {
   return set;
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A PNG file read as replace reads a picture: a regular file that the file layer opens and locks,
+// taken by the allowed readers within their bound on the decoded size ("イメージが大きすぎます").
+QImage LoadPng(const std::string& path) {
+  const int descriptor = OpenRegularFile(path, FileLock::Shared);
+  QFile device;
+  if (!device.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(descriptor);
+    throw Error("cannot read the PNG file " + path);
+  }
+  constexpr QByteArrayView kSignature("\x89PNG\r\n\x1A\n", 8);
+  std::optional<QImage> image;
+  if (device.peek(kSignature.size()).startsWith(kSignature)) {
+    image = ReadAllowedImage(device, FileNameOf(path));
+  }
+  if (!image) throw Error("cannot read the PNG file " + path);
+  return *std::move(image);
+}
+
+// The picture's PNG, written as every file of ours is: through the file layer's save.
+void SavePng(const QImage& picture, const std::string& path, FinalLink finalLink) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, "PNG")) throw Error("cannot write the PNG file " + path);
+  SaveFile(path,
+           std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                     static_cast<std::size_t>(bytes.size())),
+           finalLink);
+}
+
 }  // namespace
 
 void ExportSheet(const std::string& file, const std::string& png, int columns) {
@@ -156,14 +198,13 @@ void ExportSheet(const std::string& file, const std::string& png, int columns) {
   sheet.setText(kCountKey, QString::number(count));
   sheet.setText(kColumnsKey, QString::number(across));
   sheet.setText(kCellSizeKey, FromUtf8(SizeText(width, height)));
-  if (!sheet.save(FromUtf8(png), "PNG")) throw Error("cannot write the PNG file " + png);
+  SavePng(sheet, png, FinalLink::kFollow);
 }
 
 void ImportSheet(const std::string& png, const std::string& out, std::optional<int> columns,
                  std::optional<int> count, const std::optional<std::string>& onto) {
-  QImage loaded;
-  if (!loaded.load(FromUtf8(png), "PNG")) throw Error("cannot read the PNG file " + png);
-  const SheetLayout layout = ReadLayout(loaded, columns, count);
+  QImage sheet = LoadPng(png);
+  const SheetLayout layout = ReadLayout(sheet, columns, count);
   TImageList set = onto ? LoadSetFile(*onto) : NewSet(layout.cell);
   if (onto && (set.Width() != layout.cell.width || set.Height() != layout.cell.height)) {
     throw Error("the sheet's cells are " + SizeText(layout.cell.width, layout.cell.height) +
@@ -173,7 +214,7 @@ void ImportSheet(const std::string& png, const std::string& out, std::optional<i
                           static_cast<std::uint64_t>(layout.cell.height),
                           static_cast<std::uint64_t>(std::max(layout.count, set.ImageCount())));
 
-  const QImage sheet = loaded.convertToFormat(QImage::Format_ARGB32);
+  sheet.convertTo(QImage::Format_ARGB32);
   for (int i = 0; i < layout.count; ++i) {
     const int left = (i % layout.columns) * layout.cell.width;
     const int top = (i / layout.columns) * layout.cell.height;
@@ -208,8 +249,8 @@ std::string SafeForFileName(const std::string& text) {
   return out;
 }
 
-// The image of the set as a PNG of its size: ARGB, alpha 0 where the mask is.
-QByteArray ImagePng(const TImageList& set, int index) {
+// The image of the set as a picture of its size: ARGB, alpha 0 where the mask is.
+QImage ImagePicture(const TImageList& set, int index) {
   const Image& image = set.ImageAt(index);
   QImage png(set.Width(), set.Height(), QImage::Format_ARGB32);
   for (int y = 0; y < set.Height(); ++y) {
@@ -222,19 +263,7 @@ QByteArray ImagePng(const TImageList& set, int index) {
           image.mask[p] ? qRgba(0, 0, 0, 0) : qRgba(Red(colour), Green(colour), Blue(colour), 255));
     }
   }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!png.save(&buffer, "PNG"))
-    throw Error("cannot make the PNG of image " + std::to_string(index));
-  return bytes;
-}
-
-void WriteWholeFile(const std::string& path, const QByteArray& bytes) {
-  FileWriter writer(path);
-  writer.GetStream().WriteBuffer(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                           static_cast<std::size_t>(bytes.size())));
-  writer.Commit();
+  return png;
 }
 
 // The captions that name the exported files: a definition file's own, else the built-in ones.
@@ -268,16 +297,22 @@ std::string EachFileName(int index, std::string_view caption) {
 std::vector<std::string> ExportEach(const std::string& file, const std::string& directory) {
   const TImageList set = LoadSetFile(file);
   const std::vector<std::string> captions = CaptionsFor(file);
-  std::filesystem::create_directories(directory);
-  std::vector<std::string> written;
+  std::vector<std::string> names;
   for (int i = 0; i < set.ImageCount(); ++i) {
     const std::string caption =
         i < static_cast<int>(captions.size()) ? captions[static_cast<std::size_t>(i)] : "";
-    const std::string name = EachFileName(i, caption);
-    WriteWholeFile((std::filesystem::path(directory) / name).string(), ImagePng(set, i));
-    written.push_back(name);
+    names.push_back(EachFileName(i, caption));
   }
-  return written;
+  MakeFolder(directory);
+  // The tool chose these names, so it writes only inside the folder: a link (or anything but a
+  // file) under any of them refuses the whole export before the first file is written, and a
+  // link planted later is refused by the save itself.
+  for (const std::string& name : names) CheckPlainFileName(JoinPath(directory, name));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SavePng(ImagePicture(set, static_cast<int>(i)), JoinPath(directory, names[i]),
+            FinalLink::kRefuse);
+  }
+  return names;
 }
 
 std::optional<int> SlotOfFileName(std::string_view name) {
@@ -299,10 +334,7 @@ DirectoryImport ImportDirectory(const std::string& directory, const std::string&
                                 const std::string& out) {
   TImageList set = LoadSetFile(file);
   // The files in name order, so that the report reads as a listing does.
-  std::map<std::string, bool> entries;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    entries[entry.path().filename().string()] = entry.is_regular_file();
-  }
+  const std::vector<FolderEntry> entries = ListFolder(directory);
   DirectoryImport result;
   std::map<int, std::string> bySlot;
   for (const auto& [name, regular] : entries) {
@@ -318,24 +350,14 @@ DirectoryImport ImportDirectory(const std::string& directory, const std::string&
     }
   }
   for (const auto& [slot, name] : bySlot) {
-    const std::string path = (std::filesystem::path(directory) / name).string();
-    QFile device(FromUtf8(path));
-    if (!device.open(QIODevice::ReadOnly)) throw Error("cannot read the PNG file " + path);
-    QImageReader reader(&device, "png");
-    reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-      CheckDecodedImageBudget(static_cast<std::uint64_t>(size.width()),
-                              static_cast<std::uint64_t>(size.height()), 1);
-    }
-    const QImage loaded = reader.read();
-    if (loaded.isNull()) throw Error("cannot read the PNG file " + path);
-    if (loaded.width() < set.Width() || loaded.height() < set.Height()) {
-      throw Error("the PNG file " + path + " is " + SizeText(loaded.width(), loaded.height()) +
+    const std::string path = JoinPath(directory, name);
+    QImage image = LoadPng(path);
+    if (image.width() < set.Width() || image.height() < set.Height()) {
+      throw Error("the PNG file " + path + " is " + SizeText(image.width(), image.height()) +
                   ", smaller than the images of " + file + " (" +
                   SizeText(set.Width(), set.Height()) + ")");
     }
-    const QImage image = loaded.convertToFormat(QImage::Format_ARGB32);
+    image.convertTo(QImage::Format_ARGB32);
     PutImage(set, slot, MaskFromAlpha(set.Width(), set.Height(), [&](int x, int y) {
                return static_cast<std::uint32_t>(image.pixel(x, y));
              }));

@@ -10,6 +10,7 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "storage/File.h"
 #include "tools/ToolCommands.h"
 #ifdef TAVMIRO_TOOL_PNG
 #include "desktop/PictureDecoders.h"
@@ -173,5 +174,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tavmiro::IgnoreFileSizeSignal();
   return Run(argc, argv);
 }

@@ -6,28 +6,20 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "StorageTestSupport.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
 #include "commands/ReservedNames.h"
-#include "resources/Resources.h"
 #include "storage/ComponentStream.h"
 #include "storage/IconSetFile.h"
-#include "storage/Payload.h"
 
 namespace tavmiro {
 namespace {
 
 using namespace tavmiro::test;
-namespace msg = tavmiro::messages;
 namespace fs = std::filesystem;
-
-TImageList BuiltInSet() {
-  TImageList set = SampleSet(0);
-  ReadPayload(set, resources::DefaultIconsPayload());
-  return set;
-}
 
 // ---- Reading
 
@@ -146,33 +138,76 @@ TEST(FileTest, CreateFailsWithTheFullPath) {
   }
 }
 
-// Replaced by rename, and rewritten in place (a second hard link): a failed save leaves every
-// name of the file with its previous bytes.
-TEST(FileTest, FailedSaveLeavesThePreviousFileByteIdentical) {
-  for (const bool secondLink : {false, true}) {
-    SCOPED_TRACE(secondLink ? "rewritten in place" : "replaced");
-    TemporaryFolder folder;
-    const TImageList set = BuiltInSet();
-    SaveIconSetFile(folder / "icons.cmp", SampleSet(2));
-    std::vector<std::string> names{"icons.cmp"};
-    if (secondLink) {
-      fs::create_hard_link(folder / "icons.cmp", folder / "other.cmp");
-      names.push_back("other.cmp");
-    }
-    const std::string before = LoadRawFile(folder / "icons.cmp");
-    ASSERT_LT(before.size(), 10000u);
-    {
-      FileSizeLimit limit(20000);  // the 50,267-byte file cannot be written in full
-      ExpectError<EWriteError>([&] { SaveIconSetFile(folder / "icons.cmp", set); },
-                               std::string(msg::kWriteError));
-    }
-    for (const std::string& name : names) EXPECT_TRUE(LoadRawFile(folder / name) == before) << name;
-    EXPECT_EQ(folder.Names(), names);
+// ---- Under a file-size limit (RLIMIT_FSIZE, SIGXFSZ ignored as our programs ignore it)
+// Refused with the create error before a byte of the file changes, and no temporary file left.
+// These rows stand for a full disk too: the devices that are full from the first byte (/dev/full)
+// are refused before anything is written, as every file that is not a regular file is.
 
-    SaveIconSetFile(folder / "icons.cmp", set);
-    EXPECT_EQ(LoadRawFile(folder / "icons.cmp").size(), 50267u);
-  }
+constexpr rlim_t kSizeLimit = 20000;
+constexpr int kSmall = 2;   // images of a set well under the limit
+constexpr int kLarge = 60;  // images of a set past it
+
+struct SizeLimitCase {
+  const char* name;
+  bool secondLink;  // a second hard link: rewritten in place, else replaced by rename
+  int oldImages;    // the set already in the file; -1 for no file yet
+  int newImages;    // the set saved under the limit
+  bool saved;       // else refused
+};
+void PrintTo(const SizeLimitCase& row, std::ostream* out) {
+  *out << row.name;
 }
+
+class SizeLimitTest : public ::testing::TestWithParam<SizeLimitCase> {};
+
+TEST_P(SizeLimitTest, SaveIsRefusedBeforeTheFileChanges) {
+  const SizeLimitCase& row = GetParam();
+  for (const int images : {kSmall, kLarge}) {
+    MemoryStream bytes;
+    WriteComponentStream(bytes, SampleSet(images));
+    ASSERT_EQ(bytes.Size() > kSizeLimit, images == kLarge) << images << " images";
+  }
+  TemporaryFolder folder;
+  const std::string path = folder / "icons.cmp";
+  std::vector<std::string> names;
+  if (row.oldImages >= 0) {
+    SaveIconSetFile(path, SampleSet(row.oldImages));
+    names.push_back("icons.cmp");
+  }
+  if (row.secondLink) {
+    fs::create_hard_link(path, folder / "other.cmp");
+    names.push_back("other.cmp");
+  }
+  const std::string before = LoadRawFile(path);
+  {
+    FileSizeLimit limit(kSizeLimit);
+    if (row.saved) {
+      SaveIconSetFile(path, SampleSet(row.newImages));
+    } else {
+      ExpectError<EFCreateError>([&] { SaveIconSetFile(path, SampleSet(row.newImages)); },
+                                 CreateError(path));
+    }
+  }
+  MemoryStream expected;
+  WriteComponentStream(expected, SampleSet(row.newImages));
+  for (const std::string& name : names) {
+    EXPECT_TRUE(LoadRawFile(folder / name) == (row.saved ? ToText(expected.Bytes()) : before))
+        << name;
+  }
+  EXPECT_EQ(folder.Names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SizeLimitTest,
+    ::testing::Values(SizeLimitCase{"InPlaceNewBytesPastTheLimit", true, kSmall, kLarge, false},
+                      // Its old bytes could not be written back if the new ones failed.
+                      SizeLimitCase{"InPlaceOldBytesPastTheLimit", true, kLarge, kSmall, false},
+                      SizeLimitCase{"InPlaceUnderTheLimit", true, kSmall, kSmall + 1, true},
+                      SizeLimitCase{"ReplacedNewBytesPastTheLimit", false, kSmall, kLarge, false},
+                      // A replacement never writes the old bytes again.
+                      SizeLimitCase{"ReplacedOldBytesPastTheLimit", false, kLarge, kSmall, true},
+                      SizeLimitCase{"NewFilePastTheLimit", false, -1, kLarge, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Icon set files
 

@@ -8,7 +8,10 @@
 #include <sys/xattr.h>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "StorageTestSupport.h"
 #include "base/Errors.h"
@@ -174,6 +177,81 @@ TEST(FileWriterTest, NamesOfEveryLengthTheFolderTakesCanBeSaved) {
   Save(folder / name, "second");
   EXPECT_EQ(LoadRawFile(folder / name), "second");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+}
+
+// ---- Folders and the names a program chooses in them
+
+struct FolderCase {
+  const char* name;
+  std::function<void(const TemporaryFolder& folder)> operation;
+  const char* failing;  // the path the error names, in the folder
+  bool create;          // the create error, else the open error
+};
+void PrintTo(const FolderCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class FolderErrorTest : public ::testing::TestWithParam<FolderCase> {};
+
+// In the folder: afile, dir/ holding 05-loop (a link to itself), link.png -> afile, pipe.png.
+TEST_P(FolderErrorTest, FailsWithOurErrorAndTouchesNothing) {
+  const FolderCase& row = GetParam();
+  TemporaryFolder folder;
+  SaveRawFile(folder / "afile", "old");
+  fs::create_directory(folder / "dir");
+  fs::create_symlink("05-loop", folder / "dir/05-loop");
+  fs::create_symlink("afile", folder / "link.png");
+  ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0644), 0);
+  const std::vector<std::string> names = folder.Names();
+  const std::string path = folder / row.failing;
+  if (row.create) {
+    ExpectError<EFCreateError>([&] { row.operation(folder); }, CreateError(path));
+  } else {
+    ExpectError<EFOpenError>([&] { row.operation(folder); }, OpenError(path));
+  }
+  EXPECT_EQ(LoadRawFile(folder / "afile"), "old");
+  EXPECT_EQ(folder.Names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FolderErrorTest,
+    ::testing::Values(
+        FolderCase{"ListMissingFolder", [](auto& f) { ListFolder(f / "nope"); }, "nope", false},
+        FolderCase{"ListAFile", [](auto& f) { ListFolder(f / "afile"); }, "afile", false},
+        FolderCase{"ListAPipe", [](auto& f) { ListFolder(f / "pipe.png"); }, "pipe.png", false},
+        FolderCase{"ListALoopOfLinks", [](auto& f) { ListFolder(f / "dir"); }, "dir/05-loop",
+                   false},
+        FolderCase{"MakeOverAFile", [](auto& f) { MakeFolder(f / "afile"); }, "afile", true},
+        FolderCase{"MakeUnderAFile", [](auto& f) { MakeFolder(f / "afile/sub/deeper"); },
+                   "afile/sub/deeper", true},
+        FolderCase{"PlainNameIsALink", [](auto& f) { CheckPlainFileName(f / "link.png"); },
+                   "link.png", true},
+        FolderCase{"PlainNameIsAPipe", [](auto& f) { CheckPlainFileName(f / "pipe.png"); },
+                   "pipe.png", true},
+        FolderCase{"PlainNameIsAFolder", [](auto& f) { CheckPlainFileName(f / "dir"); }, "dir",
+                   true},
+        FolderCase{"SaveRefusingALink",
+                   [](auto& f) { SaveFile(f / "link.png", ToBytes("new"), FinalLink::kRefuse); },
+                   "link.png", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FolderTest, ListingIsSortedAndMakingKeepsWhatIsThere) {
+  TemporaryFolder folder;
+  MakeFolder(folder / "a/b/");
+  MakeFolder(folder / "a");
+  SaveRawFile(folder / "a/2.png", "");
+  fs::create_symlink("2.png", folder / "a/1.png");
+  fs::create_symlink("none.png", folder / "a/3.png");
+  std::vector<std::pair<std::string, bool>> listed;
+  for (const FolderEntry& entry : ListFolder(folder / "a")) {
+    listed.emplace_back(entry.name, entry.regularFile);
+  }
+  EXPECT_EQ(listed, (std::vector<std::pair<std::string, bool>>{
+                        {"1.png", true}, {"2.png", true}, {"3.png", false}, {"b", false}}));
+  CheckPlainFileName(folder / "a/2.png");
+  CheckPlainFileName(folder / "a/4.png");
+  SaveFile(folder / "a/2.png", ToBytes("new"), FinalLink::kRefuse);
+  EXPECT_EQ(LoadRawFile(folder / "a/2.png"), "new");
 }
 
 // ---- The saved file stays the file it was

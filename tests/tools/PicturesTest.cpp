@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "base/Errors.h"
@@ -188,6 +191,73 @@ TEST_F(PicturesTest, EachSlotOutAndBackIsByteIdenticalAndAnEditedOneLandsInItsSl
   // import-dir takes colours as they are (alpha 192 is opaque), as import-sheet does.
   EXPECT_EQ(slot3.pixels[2 * 16 + 2], Rgb(0, 0, 255));
 }
+
+// A PNG whose header claims width x height pixels and holds none of them (an empty IDAT: the
+// header is read up to there): a reader that trusted the header would go on to decode it.
+std::string ClaimedPng(std::uint32_t width, std::uint32_t height) {
+  const auto bigEndian = [](std::uint32_t value) {
+    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                       static_cast<char>(value >> 8), static_cast<char>(value)};
+  };
+  const auto chunk = [&](const std::string& type, const std::string& data) {
+    const std::string typed = type + data;
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + typed + bigEndian(crc);
+  };
+  // 8 bits a channel, RGBA, no interlace.
+  const std::string header =
+      bigEndian(width) + bigEndian(height) + std::string("\x08\x06\0\0\0", 5);
+  return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", "") +
+         chunk("IEND", "");
+}
+
+// Every command that reads a picture holds it to the readers' bound, as replace does.
+struct OverBudgetCase {
+  const char* name;
+  // Reads the picture at `png` in its own way and writes the set to `out`.
+  std::function<void(const std::string& set, const std::string& png, const std::string& out)> read;
+};
+void PrintTo(const OverBudgetCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class OverBudgetTest : public PicturesTest, public testing::WithParamInterface<OverBudgetCase> {};
+
+TEST_P(OverBudgetTest, PicturePastTheBudgetIsRefusedBeforeDecoding) {
+  fs::create_directory(Path("icons"));
+  const std::string png = Path("icons/03-big.png");
+  std::ofstream(png, std::ios::binary) << ClaimedPng(5790, 5790);
+  try {
+    GetParam().read(set_, png, Path("out.cmp"));
+    ADD_FAILURE() << "the picture was taken";
+  } catch (const EImageTooLarge& error) {
+    EXPECT_EQ(error.Message(), "イメージが大きすぎます (5790×5790、1 個)");
+  }
+  EXPECT_FALSE(fs::exists(Path("out.cmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, OverBudgetTest,
+    testing::Values(
+        OverBudgetCase{"Replace",
+                       [](const std::string& set, const std::string& png, const std::string& out) {
+                         ReplaceSlot(set, 3, png, *ParseTransparencyChoice("none"), out,
+                                     colours::kMatte, DecodePictureWithQt);
+                       }},
+        OverBudgetCase{"ImportDir",
+                       [](const std::string& set, const std::string& png, const std::string& out) {
+                         ImportDirectory(fs::path(png).parent_path().string(), set, out);
+                       }},
+        OverBudgetCase{"ImportSheet",
+                       [](const std::string&, const std::string& png, const std::string& out) {
+                         ImportSheet(png, out, std::nullopt, std::nullopt, std::nullopt);
+                       }},
+        OverBudgetCase{"ImportSheetOnto",
+                       [](const std::string& set, const std::string& png, const std::string& out) {
+                         ImportSheet(png, out, std::nullopt, std::nullopt, set);
+                       }}),
+    [](const testing::TestParamInfo<OverBudgetCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tavmiro::tool

@@ -72,6 +72,63 @@ option-ranges)
     test ! -e y.cmp
   done
   ;;
+file-system-errors)
+  # One row each: its name, the error the tool prints (and exit 1), the command. Nothing aborts,
+  # nothing outside the named folder is written, and a failed write keeps the old file.
+  "$tool" new x.cmp
+  here=$(pwd -P)
+  refused() {
+    row=$1
+    expected=$2
+    shift 2
+    status=0
+    "$@" > out.txt 2> err.txt || status=$?
+    printf '%s.\n' "$expected" > expected.txt
+    if [ "$status" -ne 1 ] || ! cmp -s err.txt expected.txt; then
+      echo "$row: exit $status, printed: $(cat err.txt)" >&2
+      exit 1
+    fi
+  }
+  created() { echo "ファイル $here/$1 を作成できません"; }
+  opened() { echo "ファイル $here/$1 は開けません"; }
+  # A link planted under a name export --each would write: refused before any file is written.
+  mkdir icons
+  printf 'precious' > precious.txt
+  ln -s ../precious.txt icons/05-印刷.png
+  refused planted-link "$(created icons/05-印刷.png)" "$tool" export x.cmp icons --each
+  test "$(cat precious.txt)" = precious
+  test -L icons/05-印刷.png
+  test "$(ls -A icons)" = 05-印刷.png
+  mkdir pipes
+  mkfifo pipes/00-新規作成.png
+  refused planted-pipe "$(created pipes/00-新規作成.png)" timeout 10 "$tool" export x.cmp pipes --each
+  printf 'a file' > afile
+  refused each-into-a-file "$(created afile)" "$tool" export x.cmp afile --each
+  refused each-under-a-file "$(created afile/sub)" "$tool" export x.cmp afile/sub --each
+  refused missing-folder "$(opened nope)" "$tool" import-dir ./nope x.cmp
+  refused file-as-folder "$(opened x.cmp)" "$tool" import-dir x.cmp x.cmp
+  mkdir loops
+  ln -s 05-loop.png loops/05-loop.png
+  refused loop-of-links "$(opened loops/05-loop.png)" "$tool" import-dir loops x.cmp
+  # Devices are refused before a byte is written; so is a save past the file-size limit (the
+  # old bytes kept, no temporary file left), in place (a second hard link) and by rename.
+  refused full-device "ファイル /dev/full を作成できません" "$tool" export x.cmp /dev/full
+  printf 'old sheet' > sheet.png
+  refused sheet-past-size-limit "$(created sheet.png)" \
+    sh -c 'ulimit -f 1 && exec "$0" export x.cmp sheet.png' "$tool"
+  test "$(cat sheet.png)" = 'old sheet'
+  mkdir limited
+  printf 'old set' > limited/linked.cmp
+  ln limited/linked.cmp limited/other.cmp
+  printf 'old set' > limited/single.cmp
+  for name in linked single; do
+    refused "$name-past-size-limit" "$(created "limited/$name.cmp")" \
+      sh -c 'ulimit -f 20 && exec "$0" roundtrip x.cmp "$1"' "$tool" "limited/$name.cmp"
+  done
+  test "$(cat limited/linked.cmp limited/other.cmp limited/single.cmp)" = 'old setold setold set'
+  test "$(ls -A limited | tr '\n' ' ')" = 'linked.cmp other.cmp single.cmp '
+  test -z "$(find . -name '.tavmiro-*')"
+  ;;
 terminal-escapes)
   # A caption and a component name holding ESC reach the terminal escaped.
   "$tool" new x.cmp
