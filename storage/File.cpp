@@ -47,11 +47,6 @@ std::optional<std::uint64_t> CurrentFileSizeLimit() {
   return static_cast<std::uint64_t>(limit.rlim_cur);
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder.back() == '/') return folder + name;
-  return folder + "/" + name;
-}
-
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -239,6 +234,11 @@ void CheckPlainFileName(const std::string& path) {
     ThrowCreateError(FullPath(path));
   }
   if (!S_ISREG(info.st_mode)) ThrowCreateError(FullPath(path));
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
 }
 
 int OpenRegularFile(const std::string& path, FileLock lock) {

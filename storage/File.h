@@ -30,6 +30,9 @@ namespace tavmiro {
 // ".." stays: folding it as text could name another file than the one the kernel reaches.
 std::string FullPath(const std::string& path);
 
+// The path of `name` in the folder `folder` names.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
 // A write past the file-size limit then fails with an error instead of ending the program. Every
 // program of ours calls it first thing.
 void IgnoreFileSizeSignal();
