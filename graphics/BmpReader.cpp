@@ -9,67 +9,14 @@
 #include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "graphics/BmpFormat.h"
 #include "graphics/PictureDecoder.h"
 
 namespace tavmiro {
 
-// A bitmap file, all numbers little-endian:
-//
-//   offset  size  field
-//   file header (14 bytes)
-//     0      2    "BM"; the only field of this header that is used
-//     2      4    file size (not used)
-//     6      4    reserved
-//    10      4    pixel offset (not used: the pixels follow the colour table directly)
-//   info header, at 14
-//     0      4    size of the info header: 12 for the OS/2 core header, else a Windows header
-//   OS/2 core header (12 bytes)
-//     4      2    width            unsigned
-//     6      2    height           unsigned, rows stored bottom-up
-//     8      2    planes           must be 1
-//    10      2    bits per pixel
-//   Windows header (40 bytes or more; larger ones begin with these fields)
-//     4      4    width            signed, must be positive
-//     8      4    height           signed; negative means rows stored top-down
-//    12      2    planes           must be 1
-//    14      2    bits per pixel   1, 4, 8, 16, 24 or 32
-//    16      4    compression      0 none, 1 8-bit run-length, 2 4-bit run-length, 3 bit fields
-//    20      4    image size       length of the pixel data; 0 = computed from the rows
-//    24      8    resolution       not used
-//    32      4    colours used     entries of the colour table; 0 = the depth's default
-//    36      4    colours important (not used)
-//    40     12    red, green, blue masks (headers of 52 bytes and more: V2, V3, V4, V5)
-//   colour masks, 12 bytes: only after a header of exactly 40 bytes with compression 3 and 16 or
-//     32 bits per pixel
-//   colour table: entries of 3 bytes (core) or 4 bytes (Windows): blue, green, red[, reserved];
-//     the colours-used count of them, or the depth's default
-//   pixel data: right after the whole colour table
 namespace {
 
-constexpr std::uint64_t kFileHeaderSize = 14;
-constexpr std::uint64_t kCoreHeaderSize = BitmapHeader::kCoreSize;
-constexpr std::uint64_t kInfoHeaderSize = 40;
-constexpr std::uint64_t kMaskedHeaderSize = 52;  // an info header that holds the three masks
-constexpr std::uint64_t kMaskBytes = 12;
 constexpr std::uint64_t kMaxPaletteEntries = 256;
-
-constexpr std::size_t kCoreWidth = 4;
-constexpr std::size_t kCoreHeight = 6;
-constexpr std::size_t kCorePlanes = 8;
-constexpr std::size_t kCoreBitsPerPixel = 10;
-constexpr std::size_t kInfoWidth = 4;
-constexpr std::size_t kInfoHeight = 8;
-constexpr std::size_t kInfoPlanes = 12;
-constexpr std::size_t kInfoBitsPerPixel = 14;
-constexpr std::size_t kInfoCompression = 16;
-constexpr std::size_t kInfoImageSize = 20;
-constexpr std::size_t kInfoColoursUsed = 32;
-constexpr std::size_t kInfoMasks = 40;
-
-constexpr std::uint32_t kCompressionNone = BitmapHeader::kUncompressed;
-constexpr std::uint32_t kCompressionRunLength8 = 1;
-constexpr std::uint32_t kCompressionRunLength4 = 2;
-constexpr std::uint32_t kCompressionBitFields = 3;
 
 [[noreturn]] void FailInvalid() {
   throw EInvalidGraphic(std::string(messages::kInvalidBitmap));
@@ -99,37 +46,37 @@ bool IsKnownDepth(int bitsPerPixel) {
 
 BitmapHeader ReadInfoHeader(const ByteSource& source) {
   std::array<std::uint8_t, 4> sizeBytes{};
-  ReadExact(source, kFileHeaderSize, sizeBytes);
+  ReadExact(source, bmp::kInfoHeaderAt, sizeBytes);
   BitmapHeader fields;
-  fields.headerSize = GetLittle32(sizeBytes, 0);
+  fields.headerSize = GetLittle32(sizeBytes, bmp::kHeaderSize);
 
-  if (fields.headerSize == kCoreHeaderSize) {
-    std::array<std::uint8_t, kCoreHeaderSize> core{};
-    ReadExact(source, kFileHeaderSize, core);
-    fields.width = GetLittle16(core, kCoreWidth);
-    fields.height = GetLittle16(core, kCoreHeight);
-    fields.planes = GetLittle16(core, kCorePlanes);
-    fields.bitsPerPixel = GetLittle16(core, kCoreBitsPerPixel);
+  if (fields.headerSize == bmp::kCoreHeaderSize) {
+    std::array<std::uint8_t, bmp::kCoreHeaderSize> core{};
+    ReadExact(source, bmp::kInfoHeaderAt, core);
+    fields.width = GetLittle16(core, bmp::kCoreWidth);
+    fields.height = GetLittle16(core, bmp::kCoreHeight);
+    fields.planes = GetLittle16(core, bmp::kCorePlanes);
+    fields.bitsPerPixel = GetLittle16(core, bmp::kCoreBitsPerPixel);
     return fields;
   }
   // A header too small to hold the usual fields is malformed rather than cut short.
-  if (fields.headerSize < kInfoHeaderSize) FailInvalid();
-  if (source.Size() - kFileHeaderSize < fields.headerSize) FailRead();
+  if (fields.headerSize < bmp::kInfoHeaderSize) FailInvalid();
+  if (source.Size() - bmp::kInfoHeaderAt < fields.headerSize) FailRead();
 
-  std::array<std::uint8_t, kMaskedHeaderSize> info{};
+  std::array<std::uint8_t, bmp::kMaskedHeaderSize> info{};
   const std::size_t held =
-      static_cast<std::size_t>(std::min<std::uint64_t>(fields.headerSize, kMaskedHeaderSize));
-  ReadExact(source, kFileHeaderSize, std::span(info).first(held));
-  fields.width = static_cast<std::int32_t>(GetLittle32(info, kInfoWidth));
-  fields.height = static_cast<std::int32_t>(GetLittle32(info, kInfoHeight));
-  fields.planes = GetLittle16(info, kInfoPlanes);
-  fields.bitsPerPixel = GetLittle16(info, kInfoBitsPerPixel);
-  fields.compression = GetLittle32(info, kInfoCompression);
-  fields.imageSize = GetLittle32(info, kInfoImageSize);
-  fields.coloursUsed = GetLittle32(info, kInfoColoursUsed);
-  if (fields.headerSize >= kMaskedHeaderSize) {
+      static_cast<std::size_t>(std::min<std::uint64_t>(fields.headerSize, bmp::kMaskedHeaderSize));
+  ReadExact(source, bmp::kInfoHeaderAt, std::span(info).first(held));
+  fields.width = static_cast<std::int32_t>(GetLittle32(info, bmp::kWidth));
+  fields.height = static_cast<std::int32_t>(GetLittle32(info, bmp::kHeight));
+  fields.planes = GetLittle16(info, bmp::kPlanes);
+  fields.bitsPerPixel = GetLittle16(info, bmp::kBitsPerPixel);
+  fields.compression = GetLittle32(info, bmp::kCompression);
+  fields.imageSize = GetLittle32(info, bmp::kImageSize);
+  fields.coloursUsed = GetLittle32(info, bmp::kColoursUsed);
+  if (fields.headerSize >= bmp::kMaskedHeaderSize) {
     fields.masksInHeader = true;
-    for (std::size_t i = 0; i < 3; ++i) fields.masks[i] = GetLittle32(info, kInfoMasks + 4 * i);
+    for (std::size_t i = 0; i < 3; ++i) fields.masks[i] = GetLittle32(info, bmp::kMasks + 4 * i);
   }
   return fields;
 }
@@ -143,18 +90,18 @@ void CheckHeader(const BitmapHeader& fields) {
     FailInvalid();
   }
   switch (fields.compression) {
-    case kCompressionNone:
+    case bmp::kCompressionNone:
       return;
-    case kCompressionRunLength8:
+    case bmp::kCompressionRunLength8:
       if (fields.bitsPerPixel != 8) FailInvalid();
       return;
-    case kCompressionRunLength4:
+    case bmp::kCompressionRunLength4:
       if (fields.bitsPerPixel != 4) FailInvalid();
       return;
-    case kCompressionBitFields:
+    case bmp::kCompressionBitFields:
       if (fields.bitsPerPixel != 16 && fields.bitsPerPixel != 32) FailInvalid();
       // Between 40 and 52 bytes the header holds only part of the masks.
-      if (fields.headerSize != kInfoHeaderSize && !fields.masksInHeader) FailInvalid();
+      if (fields.headerSize != bmp::kInfoHeaderSize && !fields.masksInHeader) FailInvalid();
       return;
     default:
       FailInvalid();
@@ -177,31 +124,31 @@ Picture ReadBitmap(std::shared_ptr<const ByteSource> source) {
   const std::uint64_t fileSize = source->Size();
   if (fileSize == 0) return Picture();
 
-  std::array<std::uint8_t, kFileHeaderSize> fileHeader{};
+  std::array<std::uint8_t, bmp::kFileHeaderSize> fileHeader{};
   ReadExact(*source, 0, fileHeader);
-  if (fileHeader[0] != 'B' || fileHeader[1] != 'M') FailInvalid();
+  if (fileHeader[bmp::kSignature] != 'B' || fileHeader[bmp::kSignature + 1] != 'M') FailInvalid();
 
   const BitmapHeader fields = ReadBitmapHeader(*source);
-  const bool core = fields.headerSize == kCoreHeaderSize;
+  const bool core = fields.headerSize == bmp::kCoreHeaderSize;
 
   BitmapLayout layout;
   layout.width = fields.width;
   layout.height = fields.height < 0 ? -fields.height : fields.height;
   layout.topDown = fields.height < 0;
   layout.bitsPerPixel = fields.bitsPerPixel;
-  layout.encoding = fields.compression == kCompressionRunLength8   ? PixelEncoding::kRunLength8
-                    : fields.compression == kCompressionRunLength4 ? PixelEncoding::kRunLength4
-                                                                   : PixelEncoding::kPlain;
-  std::uint64_t position = kFileHeaderSize + fields.headerSize;
+  layout.encoding = fields.compression == bmp::kCompressionRunLength8   ? PixelEncoding::kRunLength8
+                    : fields.compression == bmp::kCompressionRunLength4 ? PixelEncoding::kRunLength4
+                                                                        : PixelEncoding::kPlain;
+  std::uint64_t position = bmp::kInfoHeaderAt + fields.headerSize;
 
-  if (fields.compression == kCompressionBitFields) {
+  if (fields.compression == bmp::kCompressionBitFields) {
     layout.bitFields = true;
     layout.masks = fields.masks;
     if (!fields.masksInHeader) {
-      std::array<std::uint8_t, kMaskBytes> maskBytes{};
+      std::array<std::uint8_t, bmp::kMaskBytes> maskBytes{};
       ReadExact(*source, position, maskBytes);
       for (std::size_t i = 0; i < 3; ++i) layout.masks[i] = GetLittle32(maskBytes, 4 * i);
-      position += kMaskBytes;
+      position += bmp::kMaskBytes;
     }
   }
 
@@ -209,7 +156,7 @@ Picture ReadBitmap(std::shared_ptr<const ByteSource> source) {
   // the first 256 are used, and the pixel data follows the whole table.
   const std::uint64_t entries =
       fields.coloursUsed != 0 ? fields.coloursUsed : DefaultPaletteEntries(fields.bitsPerPixel);
-  const std::uint64_t entrySize = core ? 3 : 4;
+  const std::uint64_t entrySize = core ? bmp::kCoreEntrySize : bmp::kEntrySize;
   if (entries * entrySize > fileSize - std::min(position, fileSize)) FailRead();
   std::vector<std::uint8_t> table(
       static_cast<std::size_t>(std::min(entries, kMaxPaletteEntries) * entrySize));
@@ -220,10 +167,8 @@ Picture ReadBitmap(std::shared_ptr<const ByteSource> source) {
     layout.palette.push_back(Rgb(table[i + 2], table[i + 1], table[i]));
   }
 
-  layout.rowBytes =
-      (static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.bitsPerPixel) +
-       31) /
-      32 * 4;
+  layout.rowBytes = bmp::RowBytes(static_cast<std::uint64_t>(layout.width),
+                                  static_cast<std::uint64_t>(layout.bitsPerPixel));
   const std::uint64_t left = fileSize - position;
   const std::uint64_t rows = static_cast<std::uint64_t>(layout.height);
   std::uint64_t length = fields.imageSize;

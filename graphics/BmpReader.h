@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "graphics/BmpFormat.h"
 #include "graphics/ByteSource.h"
 #include "graphics/Picture.h"
 
@@ -31,14 +32,12 @@ Picture ReadBitmap(std::shared_ptr<const ByteSource> source);
 
 // The info header's fields, whichever header kind carried them.
 struct BitmapHeader {
-  static constexpr std::uint64_t kCoreSize = 12;     // the OS/2 core header
-  static constexpr std::uint32_t kUncompressed = 0;  // compression: plain rows
   std::uint64_t headerSize = 0;
   std::int64_t width = 0;
   std::int64_t height = 0;  // as stored: negative means top-down
   int planes = 0;
   int bitsPerPixel = 0;
-  std::uint32_t compression = kUncompressed;
+  std::uint32_t compression = bmp::kCompressionNone;
   std::uint64_t imageSize = 0;
   std::uint64_t coloursUsed = 0;
   bool masksInHeader = false;

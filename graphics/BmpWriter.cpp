@@ -1,14 +1,24 @@
 #include "graphics/BmpWriter.h"
 
 #include "base/ByteOrder.h"
+#include "graphics/BmpFormat.h"
 
 namespace tavmiro {
-namespace {
 
-constexpr std::uint32_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-
-}  // namespace
+void PutBitmapHeaders(std::span<std::uint8_t> out, const BitmapHeaderFields& fields) {
+  out[bmp::kSignature] = 'B';
+  out[bmp::kSignature + 1] = 'M';
+  PutLittle32(out, bmp::kFileSize, fields.fileSize);
+  PutLittle32(out, bmp::kPixelOffset, fields.pixelOffset);
+  PutLittle32(out, bmp::InFile(bmp::kHeaderSize), bmp::kInfoHeaderSize);
+  PutLittle32(out, bmp::InFile(bmp::kWidth), fields.width);
+  PutLittle32(out, bmp::InFile(bmp::kHeight), fields.height);
+  PutLittle16(out, bmp::InFile(bmp::kPlanes), 1);
+  PutLittle16(out, bmp::InFile(bmp::kBitsPerPixel), fields.bitsPerPixel);
+  PutLittle32(out, bmp::InFile(bmp::kCompression), bmp::kCompressionNone);
+  PutLittle32(out, bmp::InFile(bmp::kImageSize), fields.imageSize);
+  PutLittle32(out, bmp::InFile(bmp::kColoursUsed), fields.coloursUsed);
+}
 
 std::vector<std::uint8_t> WriteBitmapFile(
     int width, int height, int bitsPerPixel, std::span<const Colour> colourTable,
@@ -16,39 +26,26 @@ std::vector<std::uint8_t> WriteBitmapFile(
   const auto fileWidth = static_cast<std::uint32_t>(width);
   const auto fileHeight = static_cast<std::uint32_t>(height);
   const auto colourCount = static_cast<std::uint32_t>(colourTable.size());
-  const std::uint32_t rowBytes =
-      (fileWidth * static_cast<std::uint32_t>(bitsPerPixel) + 31) / 32 * 4;
-  const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + colourCount * 4;
+  const auto rowBytes = static_cast<std::uint32_t>(
+      bmp::RowBytes(fileWidth, static_cast<std::uint32_t>(bitsPerPixel)));
+  const auto pixelOffset =
+      static_cast<std::uint32_t>(bmp::kHeadersSize + colourCount * bmp::kEntrySize);
   const std::uint32_t fileSize = pixelOffset + rowBytes * fileHeight;
 
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(fileSize);
-  bytes.push_back('B');
-  bytes.push_back('M');
-  AppendLittle32(bytes, fileSize);
-  AppendLittle32(bytes, 0);  // reserved
-  AppendLittle32(bytes, pixelOffset);
+  std::vector<std::uint8_t> bytes(fileSize, 0);
+  PutBitmapHeaders(bytes,
+                   {fileSize, pixelOffset, fileWidth, fileHeight,
+                    static_cast<std::uint16_t>(bitsPerPixel), rowBytes * fileHeight, colourCount});
 
-  AppendLittle32(bytes, kInfoHeaderSize);
-  AppendLittle32(bytes, fileWidth);
-  AppendLittle32(bytes, fileHeight);  // positive: bottom row first
-  AppendLittle16(bytes, 1);           // planes
-  AppendLittle16(bytes, static_cast<std::uint16_t>(bitsPerPixel));
-  AppendLittle32(bytes, 0);  // no compression
-  AppendLittle32(bytes, rowBytes * fileHeight);
-  AppendLittle32(bytes, 0);  // horizontal resolution
-  AppendLittle32(bytes, 0);  // vertical resolution
-  AppendLittle32(bytes, colourCount);
-  AppendLittle32(bytes, 0);  // important colours
-
-  for (Colour colour : colourTable)
-    bytes.insert(bytes.end(), {Blue(colour), Green(colour), Red(colour), 0});
-
-  for (int y = height - 1; y >= 0; --y) {
-    const std::size_t rowStart = bytes.size();
-    bytes.resize(rowStart + rowBytes, 0);
-    fillRow(y, std::span(bytes.data() + rowStart, rowBytes));
+  std::size_t at = bmp::kHeadersSize;
+  for (Colour colour : colourTable) {
+    bytes[at] = Blue(colour);
+    bytes[at + 1] = Green(colour);
+    bytes[at + 2] = Red(colour);
+    at += bmp::kEntrySize;
   }
+  for (int y = height - 1; y >= 0; --y, at += rowBytes)
+    fillRow(y, std::span(bytes).subspan(at, rowBytes));
   return bytes;
 }
 

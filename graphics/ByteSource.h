@@ -22,11 +22,26 @@ class ByteSource {
   virtual std::uint64_t NextDataOffset(std::uint64_t offset) const { return offset; }
 };
 
+// Bytes in memory that someone else keeps alive for as long as the source and every picture read
+// from it live.
+class BorrowedByteSource final : public ByteSource {
+ public:
+  explicit BorrowedByteSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override;
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+};
+
+// Bytes in memory that the source keeps itself.
 class MemoryByteSource final : public ByteSource {
  public:
   explicit MemoryByteSource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
   std::uint64_t Size() const override { return bytes_.size(); }
-  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override;
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
+    return BorrowedByteSource(bytes_).ReadAt(offset, buffer);
+  }
 
  private:
   std::vector<std::uint8_t> bytes_;

@@ -1,6 +1,8 @@
 #pragma once
 // The pixels of a loaded bitmap file, decoded on demand from the source the file was read from.
-// Private to graphics/: the reader builds it, Picture and Bitmap::StretchDraw use it.
+// Private to graphics/: the reader builds it, Picture and Bitmap::StretchDraw use it. One file per
+// encoding: PictureDecoderPlain.cpp, PictureDecoderRunLength.cpp, PictureDecoderOneBit.cpp, each
+// reading the pixel data through a PixelDataWindow.
 
 #include <array>
 #include <cstddef>
@@ -44,6 +46,22 @@ struct RenderTarget {
   std::size_t stride = 0;
   Colour& At(std::size_t i, std::size_t j) const { return pixels[j * stride + i]; }
 };
+
+// What the decoders of the encodings share.
+namespace decoding {
+
+// A palette entry; an index past the palette is black.
+Colour PaletteColour(const std::vector<Colour>& palette, std::uint32_t index);
+
+// The distinct source indices of the first entries of the spans (which are sorted), and for each
+// span the position of its index among them.
+struct DistinctIndices {
+  std::vector<std::int64_t> values;
+  std::vector<std::size_t> positionOf;
+};
+DistinctIndices FirstIndices(std::span<const SourceSpan> spans);
+
+}  // namespace decoding
 
 class PictureDecoder {
  public:

@@ -10,8 +10,11 @@
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "base/Messages.h"
+#include "graphics/BmpFormat.h"
 #include "graphics/BmpReader.h"
+#include "graphics/BmpWriter.h"
 #include "graphics/ByteSource.h"
+#include "storage/PayloadOlderLayout.h"
 
 namespace tavmiro {
 
@@ -52,12 +55,7 @@ namespace tavmiro {
 // the mask strip are never looked at. Images past the decoded-image budget (size x count) are
 // refused before they are made, in both layouts; so is a written payload larger than the budget.
 //
-// Older layout, read only:
-//   0                    4        strip length L (signed)
-//   4                    4        image count (signed; negative = every whole cell)
-//   8                    L        image strip, a bitmap file
-//   8 + L                rest     mask strip, a bitmap file (white = transparent)
-// Its cells have the set's current image size.
+// The older layout, read only, has a file of its own: storage/PayloadOlderLayout.h.
 
 namespace {
 
@@ -81,43 +79,12 @@ constexpr std::uint16_t kMaskedFlag = 0x0001;
 constexpr std::uint32_t kNoBackground = 0xFFFFFFFF;
 constexpr std::uint32_t kDefaultBackground = 0xFF000000;
 constexpr int kCellsPerRow = 4;
-// The count is a signed 16-bit field and the capacity above it must fit as well.
-constexpr int kMaxImages = std::numeric_limits<std::int16_t>::max() - 1;
 
-// Strips: a bitmap file header and a Windows info header, offsets from the strip's start
-constexpr std::size_t kSizeField = 2;
-constexpr std::size_t kPixelOffsetField = 10;
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::size_t kInfoSizeField = 14;
-constexpr std::size_t kCoreBitsField = 24;  // in an OS/2 core header (older-layout strips only)
-constexpr std::size_t kWidthField = 18;
-constexpr std::size_t kHeightField = 22;
-constexpr std::size_t kPlanesField = 26;
-constexpr std::size_t kBitsField = 28;
-constexpr std::size_t kPixelDataSizeField = 34;
-constexpr std::size_t kCoreHeaderSize = 12;
-constexpr std::size_t kInfoHeaderSize = 40;
-constexpr std::size_t kStripHeadersSize = kFileHeaderSize + kInfoHeaderSize;  // 54
-constexpr std::size_t kMaskColourTableSize = 8;                               // black, white
+// Strips: bitmap files (graphics/BmpFormat.h) with a 40-byte info header
+constexpr std::size_t kStripHeadersSize = bmp::kHeadersSize;       // 54
+constexpr std::size_t kMaskColourTableSize = 2 * bmp::kEntrySize;  // black, white
+constexpr std::size_t kStripDepthOffset = kHeaderSize + bmp::InFile(bmp::kBitsPerPixel);
 constexpr std::size_t kTrailerSize = 22;
-
-// Older layout
-// Its cells are bounded by the decoded-image budget. Fuzzing builds hold far fewer (128 cells of
-// 16 x 16), so that the fuzzers spend their time on the ways into the reader rather than on
-// decoding the same large strips again; the budget itself is tested by the unit tests and by the
-// timed reads of the worst cases, which use the normal build.
-#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-constexpr std::uint64_t kOlderLayoutBudget = std::uint64_t{1} << 17;
-#else
-constexpr std::uint64_t kOlderLayoutBudget = kDecodedImageBudget;
-#endif
-// The strips are decoded a block of at most this many pixels at a time (never less than one row of
-// one cell), so that besides the images the reader holds little: larger blocks mean fewer passes
-// over run-length data, which is decoded from its start for every block.
-constexpr std::int64_t kOlderBlockPixels = std::int64_t{1} << 22;
-constexpr std::size_t kOlderStripLengthOffset = 0;
-constexpr std::size_t kOlderCountOffset = 4;
-constexpr std::size_t kOlderImageStripOffset = 8;
 
 using Bytes = std::span<const std::uint8_t>;
 
@@ -143,20 +110,13 @@ std::uint8_t Widen5(unsigned value) {
   throw EWriteError(std::string(messages::kImageListWriteError));
 }
 
-// Writes one strip's file header and info header at the given offset.
+// Writes one strip's file header and info header at the given offset. The strips' file size field
+// repeats the pixel data offset.
 void PutStripHeaders(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t pixelOffset,
-                     std::int32_t width, std::int32_t height, std::uint16_t bits,
+                     std::uint32_t width, std::uint32_t height, std::uint16_t bits,
                      std::uint32_t pixelDataSize) {
-  out[at] = 'B';
-  out[at + 1] = 'M';
-  PutLittle32(out, at + kSizeField, pixelOffset);  // the size field repeats the pixel data offset
-  PutLittle32(out, at + kPixelOffsetField, pixelOffset);
-  PutLittle32(out, at + kInfoSizeField, kInfoHeaderSize);
-  PutLittle32(out, at + kWidthField, static_cast<std::uint32_t>(width));
-  PutLittle32(out, at + kHeightField, static_cast<std::uint32_t>(height));
-  PutLittle16(out, at + kPlanesField, 1);
-  PutLittle16(out, at + kBitsField, bits);
-  PutLittle32(out, at + kPixelDataSizeField, pixelDataSize);
+  PutBitmapHeaders(std::span(out).subspan(at),
+                   {pixelOffset, pixelOffset, width, height, bits, pixelDataSize, 0});
 }
 
 // The capacity a written payload gives the set: the one it was read with while that is above the
@@ -173,7 +133,7 @@ std::uint64_t CellsOf(int capacity) {
 
 std::vector<std::uint8_t> WriteCurrentLayout(const TImageList& set) {
   const int count = set.ImageCount();
-  if (count > kMaxImages) FailWrite();
+  if (count > kMaxPayloadImages) FailWrite();
   const std::optional<PayloadHeaderState>& kept = set.KeptPayloadHeader();
   const int capacity = WrittenCapacity(set);
   if (capacity > std::numeric_limits<std::int16_t>::max()) FailWrite();
@@ -220,14 +180,14 @@ std::vector<std::uint8_t> WriteCurrentLayout(const TImageList& set) {
   PutLittle16(out, kFlagsOffset, flags);
   for (std::size_t i = 0; i < kOverlayCount; ++i) PutLittle16(out, kOverlayOffset + 2 * i, 0xFFFF);
 
-  PutStripHeaders(out, kHeaderSize, kStripHeadersSize, static_cast<std::int32_t>(stripWidth),
-                  static_cast<std::int32_t>(stripHeight), 16,
+  PutStripHeaders(out, kHeaderSize, kStripHeadersSize, static_cast<std::uint32_t>(stripWidth),
+                  static_cast<std::uint32_t>(stripHeight), 16,
                   static_cast<std::uint32_t>(imageBytes));
   const auto maskStrip = static_cast<std::size_t>(maskStripAt);
   PutStripHeaders(out, maskStrip, kStripHeadersSize + kMaskColourTableSize,
-                  static_cast<std::int32_t>(stripWidth), static_cast<std::int32_t>(stripHeight), 1,
-                  static_cast<std::uint32_t>(maskBytes));
-  const std::size_t white = maskStrip + kStripHeadersSize + 4;
+                  static_cast<std::uint32_t>(stripWidth), static_cast<std::uint32_t>(stripHeight),
+                  1, static_cast<std::uint32_t>(maskBytes));
+  const std::size_t white = maskStrip + kStripHeadersSize + bmp::kEntrySize;
   out[white] = out[white + 1] = out[white + 2] = 0xFF;
 
   for (int i = 0; i < count; ++i) {
@@ -263,28 +223,6 @@ void Need(Bytes bytes, std::uint64_t end) {
   if (end > bytes.size()) throw Malformed{};
 }
 
-// The payload's bytes seen in place: the strips' pictures never outlive the read, so nothing
-// is copied.
-class PayloadByteSource final : public ByteSource {
- public:
-  explicit PayloadByteSource(Bytes bytes) : bytes_(bytes) {}
-  std::uint64_t Size() const override { return bytes_.size(); }
-  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
-    if (offset >= bytes_.size()) return 0;
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes_.size() - offset));
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer.begin());
-    return count;
-  }
-
- private:
-  Bytes bytes_;
-};
-
-std::shared_ptr<const ByteSource> SourceFrom(Bytes bytes) {
-  return std::make_shared<PayloadByteSource>(bytes);
-}
-
 // One strip of the current layout, located and checked.
 struct Strip {
   std::int64_t width = 0;
@@ -304,17 +242,19 @@ struct Strip {
 // strip is the image list's own, whose offset points at its pixels and whose table never holds
 // more than 256 entries, and the payload has always been read that way.
 Strip ReadStrip(Bytes bytes, std::uint64_t at) {
-  Need(bytes, at + kFileHeaderSize + 4);
-  if (bytes[at] != 'B' || bytes[at + 1] != 'M') throw Malformed{};
-  const std::uint64_t pixelOffset = GetLittle32(bytes, at + kPixelOffsetField);
+  Need(bytes, at + bmp::InFile(bmp::kHeaderSize) + 4);
+  if (bytes[at + bmp::kSignature] != 'B' || bytes[at + bmp::kSignature + 1] != 'M') {
+    throw Malformed{};
+  }
+  const std::uint64_t pixelOffset = GetLittle32(bytes, at + bmp::kPixelOffset);
   BitmapHeader header;
   try {
-    header = ReadBitmapHeader(PayloadByteSource(bytes.subspan(at)));
+    // The strip's bytes are read in place: nothing read from them outlives the payload's read.
+    header = ReadBitmapHeader(BorrowedByteSource(bytes.subspan(at)));
   } catch (const Error&) {
     throw Malformed{};
   }
-  if (header.headerSize == BitmapHeader::kCoreSize ||
-      header.compression != BitmapHeader::kUncompressed) {
+  if (header.headerSize == bmp::kCoreHeaderSize || header.compression != bmp::kCompressionNone) {
     throw Malformed{};
   }
   const std::uint64_t infoSize = header.headerSize;
@@ -326,23 +266,23 @@ Strip ReadStrip(Bytes bytes, std::uint64_t at) {
   strip.bits = header.bitsPerPixel;
   const int bits = strip.bits;
 
-  std::uint64_t headersEnd = kFileHeaderSize + infoSize;
+  std::uint64_t headersEnd = bmp::kInfoHeaderAt + infoSize;
   if (bits <= 8) {
     std::uint64_t entries = header.coloursUsed;
     if (entries == 0) entries = std::uint64_t{1} << bits;
     if (entries > 256) throw Malformed{};
     const std::uint64_t tableAt = at + headersEnd;
-    Need(bytes, tableAt + 4 * entries);
+    Need(bytes, tableAt + bmp::kEntrySize * entries);
     for (std::uint64_t e = 0; e < entries; ++e) {
-      const std::uint64_t entry = tableAt + 4 * e;
+      const std::uint64_t entry = tableAt + bmp::kEntrySize * e;
       strip.palette.push_back(Rgb(bytes[entry + 2], bytes[entry + 1], bytes[entry]));
     }
-    headersEnd += 4 * entries;
+    headersEnd += bmp::kEntrySize * entries;
   }
   if (pixelOffset < headersEnd) throw Malformed{};
 
   strip.rowBytes =
-      (static_cast<std::uint64_t>(strip.width) * static_cast<std::uint64_t>(bits) + 31) / 32 * 4;
+      bmp::RowBytes(static_cast<std::uint64_t>(strip.width), static_cast<std::uint64_t>(bits));
   strip.pixelsAt = at + pixelOffset;
   Need(bytes, strip.pixelsAt);
   const std::uint64_t available = bytes.size() - strip.pixelsAt;
@@ -422,7 +362,7 @@ void ReadCurrentLayout(TImageList& set, Bytes bytes) {
   const std::uint32_t background = header.background;
   const std::uint16_t flags = header.flags;
   if (header.version != kVersion || (flags & kMaskedFlag) == 0) throw Malformed{};
-  if (count < 0 || count > kMaxImages || capacity < count) throw Malformed{};
+  if (count < 0 || count > kMaxPayloadImages || capacity < count) throw Malformed{};
   if (w < 1 || h < 1 || w > TImageList::kMaxImageSide || h > TImageList::kMaxImageSide) {
     throw Malformed{};
   }
@@ -461,127 +401,6 @@ void ReadCurrentLayout(TImageList& set, Bytes bytes) {
   for (Image& cell : images) set.AddImage(std::move(cell));
   set.SetBkColor(BackgroundFromField(background));
   set.SetKeptPayloadHeader(PayloadHeaderState{capacity, growthStep, flags});
-}
-
-// One strip decoded a block at a time into the same bitmap, as ToBitmap() would give its pixels;
-// a pixel outside the picture reads as colours::kOutside.
-class StripBlocks {
- public:
-  StripBlocks(const Picture& picture, std::int64_t blockWidth, std::int64_t blockHeight)
-      : picture_(picture),
-        block_(static_cast<int>(std::min<std::int64_t>(blockWidth, picture.Width())),
-               static_cast<int>(std::min<std::int64_t>(blockHeight, picture.Height()))) {}
-
-  // Decodes the block whose top-left pixel is (left, top).
-  void Decode(std::int64_t left, std::int64_t top) {
-    left_ = left;
-    top_ = top;
-    if (picture_.Empty() || left >= picture_.Width() || top >= picture_.Height()) return;
-    block_.StretchDraw(
-        {static_cast<int>(-left), static_cast<int>(-top), static_cast<int>(picture_.Width() - left),
-         static_cast<int>(picture_.Height() - top)},
-        picture_);
-  }
-
-  // The decoded pixels of row y of the block from column x on, or none when that row lies
-  // outside the picture; columns past the picture's right edge are cut off.
-  std::span<const Colour> Row(std::int64_t x, std::int64_t y) const {
-    if (picture_.Empty() || top_ + y >= picture_.Height() || left_ + x >= picture_.Width()) {
-      return {};
-    }
-    const std::size_t width = static_cast<std::size_t>(block_.Width());
-    const std::size_t rowWidth =
-        static_cast<std::size_t>(std::min<std::int64_t>(block_.Width(), picture_.Width() - left_));
-    const std::span<const Colour> row(block_.Pixels().data() + static_cast<std::size_t>(y) * width,
-                                      rowWidth);
-    return row.subspan(static_cast<std::size_t>(x));
-  }
-
- private:
-  const Picture& picture_;
-  Bitmap block_;
-  std::int64_t left_ = 0;
-  std::int64_t top_ = 0;
-};
-
-void ReadOlderLayout(TImageList& set, Bytes bytes) {
-  if (bytes.size() < kOlderImageStripOffset) throw EReadError(std::string(messages::kReadError));
-  const auto stripLength = static_cast<std::int32_t>(GetLittle32(bytes, kOlderStripLengthOffset));
-  const auto count = static_cast<std::int32_t>(GetLittle32(bytes, kOlderCountOffset));
-
-  // The image strip is read from p on; the mask strip starts at p + strip length, however much of
-  // the payload the bitmap reader looked at.
-  const std::uint64_t p = kOlderImageStripOffset;
-  const Picture strip = ReadBitmap(SourceFrom(bytes.subspan(p)));
-  if (stripLength < 0 || p + static_cast<std::uint64_t>(stripLength) > bytes.size()) {
-    throw EReadError(std::string(messages::kReadError));
-  }
-  const Picture maskStrip =
-      ReadBitmap(SourceFrom(bytes.subspan(p + static_cast<std::uint64_t>(stripLength))));
-
-  const int w = set.Width();
-  const int h = set.Height();
-  std::int64_t columns = 0;
-  std::int64_t cells = 0;
-  if (!strip.Empty()) {
-    columns = strip.Width() / w;
-    cells = columns * (strip.Height() / h);
-  }
-  if (count >= 0) cells = std::min<std::int64_t>(cells, count);
-  cells = std::min<std::int64_t>(cells, kMaxImages);  // what a payload can hold again
-  if (cells <= 0) {
-    set.SetBkColor(colours::kNone);
-    return;
-  }
-
-  // A strip of few bytes can promise any number of large cells (1 bit a pixel, run-length data):
-  // the images it makes are held to the budget.
-  CheckDecodedImageBudget(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h),
-                          static_cast<std::uint64_t>(cells), kOlderLayoutBudget);
-  const std::size_t pixelCount = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  std::vector<Image> images(static_cast<std::size_t>(cells));
-  for (Image& cell : images) {
-    cell.pixels.reserve(pixelCount);
-    cell.mask.reserve(pixelCount);
-  }
-
-  // Only the cells' part of each strip is decoded, a block of whole cell columns and some rows at
-  // a time; each cell takes its rows in order, top row first.
-  const std::int64_t usedColumns = std::min(columns, cells);
-  const std::int64_t usedHeight = (cells + columns - 1) / columns * h;
-  const std::int64_t blockColumns = std::clamp<std::int64_t>(kOlderBlockPixels / w, 1, usedColumns);
-  const std::int64_t blockHeight =
-      std::clamp<std::int64_t>(kOlderBlockPixels / (blockColumns * w), 1, usedHeight);
-  StripBlocks picture(strip, blockColumns * w, blockHeight);
-  StripBlocks mask(maskStrip, blockColumns * w, blockHeight);
-  const auto width = static_cast<std::size_t>(w);
-  for (std::int64_t top = 0; top < usedHeight; top += blockHeight) {
-    for (std::int64_t first = 0; first < usedColumns; first += blockColumns) {
-      picture.Decode(first * w, top);
-      mask.Decode(first * w, top);
-      for (std::int64_t y = 0; y < std::min(blockHeight, usedHeight - top); ++y) {
-        const std::int64_t cellRow = (top + y) / h;
-        for (std::int64_t column = first; column < std::min(first + blockColumns, usedColumns);
-             ++column) {
-          const std::int64_t k = cellRow * columns + column;
-          if (k >= cells) break;
-          Image& cell = images[static_cast<std::size_t>(k)];
-          const std::span<const Colour> pixels = picture.Row((column - first) * w, y);
-          const std::span<const Colour> maskPixels = mask.Row((column - first) * w, y);
-          const std::size_t present = std::min(pixels.size(), width);
-          cell.pixels.insert(cell.pixels.end(), pixels.begin(),
-                             pixels.begin() + static_cast<std::ptrdiff_t>(present));
-          cell.pixels.resize(cell.pixels.size() + width - present, colours::kOutside);
-          for (std::size_t x = 0; x < width; ++x) {
-            cell.mask.push_back(x < maskPixels.size() && maskPixels[x] == colours::kWhite ? 1 : 0);
-          }
-        }
-      }
-    }
-  }
-
-  for (Image& cell : images) set.AddImage(std::move(cell));
-  set.SetBkColor(colours::kNone);
 }
 
 // The current layout's first word is "IL" and its version (0x01014C49); its second word holds the
@@ -623,23 +442,13 @@ PayloadDescription DescribePayload(std::span<const std::uint8_t> payload) {
       description.background = header.background;
       description.flags = header.flags;
     }
-    if (payload.size() >= kHeaderSize + kBitsField + 2) {
-      description.stripDepth = GetLittle16(payload, kHeaderSize + kBitsField);
+    if (payload.size() >= kStripDepthOffset + 2) {
+      description.stripDepth = GetLittle16(payload, kStripDepthOffset);
     }
     return description;
   }
   description.layout = PayloadLayout::kOlder;
-  if (payload.size() >= kOlderImageStripOffset) {
-    description.count = static_cast<std::int32_t>(GetLittle32(payload, kOlderCountOffset));
-  }
-  // The image strip is a bitmap file with a core or a Windows info header.
-  const std::size_t strip = kOlderImageStripOffset;
-  if (payload.size() >= strip + kInfoSizeField + 4) {
-    const std::uint32_t headerSize = GetLittle32(payload, strip + kInfoSizeField);
-    const std::size_t depthAt =
-        strip + (headerSize == kCoreHeaderSize ? kCoreBitsField : kBitsField);
-    if (payload.size() >= depthAt + 2) description.stripDepth = GetLittle16(payload, depthAt);
-  }
+  DescribeOlderLayout(payload, description);
   return description;
 }
 

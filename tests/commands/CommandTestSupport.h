@@ -1,6 +1,6 @@
 #pragma once
-// What the command tests share: a scripted desktop (queued answers, recorded calls), a small
-// bitmap file writer, a scratch directory, and icon sets made to order.
+// What the command tests share: a scripted desktop (queued answers, recorded calls), bitmap files
+// from the one builder, a scratch directory, and icon sets made to order.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "commands/EditorState.h"
 #include "graphics/BmpReader.h"
 #include "graphics/ByteSource.h"
+#include "tests/graphics/BmpBuilder.h"
 
 namespace tavmiro::test {
 
@@ -31,53 +32,20 @@ using Bytes = std::vector<std::uint8_t>;
 // ---------------------------------------------------------------------------------------------
 // Bitmap files
 
-inline void PutLittleEndian(Bytes& bytes, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 // A Windows bitmap file with a 40-byte info header, stored bottom row first. bitsPerPixel 1, 4
 // or 8 takes the palette and a colour index per pixel; 24 takes the plain colour per pixel.
 inline Bytes BitmapFile(int width, int height, int bitsPerPixel, const std::vector<Colour>& palette,
                         const std::function<std::uint32_t(int x, int y)>& pixel) {
-  const int rowBytes = ((width * bitsPerPixel + 31) / 32) * 4;
-  const int paletteBytes = static_cast<int>(palette.size()) * 4;
-  const int pixelOffset = 14 + 40 + paletteBytes;
-  const int imageSize = rowBytes * height;
-  Bytes bytes{'B', 'M'};
-  PutLittleEndian(bytes, static_cast<std::uint32_t>(pixelOffset + imageSize), 4);
-  PutLittleEndian(bytes, 0, 4);
-  PutLittleEndian(bytes, static_cast<std::uint32_t>(pixelOffset), 4);
-  PutLittleEndian(bytes, 40, 4);
-  PutLittleEndian(bytes, static_cast<std::uint32_t>(width), 4);
-  PutLittleEndian(bytes, static_cast<std::uint32_t>(height), 4);
-  PutLittleEndian(bytes, 1, 2);
-  PutLittleEndian(bytes, static_cast<std::uint32_t>(bitsPerPixel), 2);
-  PutLittleEndian(bytes, 0, 4);  // no compression
-  PutLittleEndian(bytes, static_cast<std::uint32_t>(imageSize), 4);
-  PutLittleEndian(bytes, 2835, 4);
-  PutLittleEndian(bytes, 2835, 4);
-  PutLittleEndian(bytes, static_cast<std::uint32_t>(palette.size()), 4);
-  PutLittleEndian(bytes, 0, 4);
-  for (const Colour colour : palette) {
-    bytes.insert(bytes.end(), {Blue(colour), Green(colour), Red(colour), 0});
-  }
-  for (int y = height - 1; y >= 0; --y) {
-    Bytes row(static_cast<std::size_t>(rowBytes), 0);
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t value = pixel(x, y);
-      if (bitsPerPixel == 24) {
-        row[static_cast<std::size_t>(x * 3)] = Blue(value);
-        row[static_cast<std::size_t>(x * 3 + 1)] = Green(value);
-        row[static_cast<std::size_t>(x * 3 + 2)] = Red(value);
-      } else {
-        const int bit = x * bitsPerPixel;
-        const int shift = 8 - bitsPerPixel - bit % 8;
-        row[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(value << shift);
-      }
-    }
-    bytes.insert(bytes.end(), row.begin(), row.end());
-  }
-  return bytes;
+  bmptest::BmpFile file;
+  file.width = width;
+  file.height = height;
+  file.bitsPerPixel = static_cast<std::uint16_t>(bitsPerPixel);
+  file.palette = palette;
+  file.coloursUsed = static_cast<std::uint32_t>(palette.size());
+  file.pixels = bmptest::PackRows(width, height, bitsPerPixel, [&](int x, int y) {
+    return bitsPerPixel == 24 ? bmptest::PixelValue(pixel(x, y)) : pixel(x, y);
+  });
+  return bmptest::Build(bmptest::AsWritten(file));
 }
 
 inline Bytes BitmapFile24(int width, int height, const std::function<Colour(int x, int y)>& pixel) {
@@ -85,8 +53,7 @@ inline Bytes BitmapFile24(int width, int height, const std::function<Colour(int 
 }
 
 inline Bytes BitmapFileOf(const Bitmap& bitmap) {
-  return BitmapFile24(bitmap.Width(), bitmap.Height(),
-                      [&](int x, int y) { return bitmap.Pixel(x, y); });
+  return bmptest::FileOf(bitmap);
 }
 
 inline Picture PictureOf(Bytes bytes) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "graphics/Bitmap.h"
 #include "graphics/BmpReader.h"
 #include "graphics/ByteSource.h"
 #include "graphics/Colour.h"
@@ -131,6 +132,34 @@ inline std::vector<std::uint8_t> PackRows(int width, int height, int bitsPerPixe
     }
   }
   return out;
+}
+
+// The value PackRows stores for a colour at 24 or plain 32 bits.
+inline std::uint32_t PixelValue(Colour colour) {
+  return std::uint32_t{Red(colour)} << 16 | std::uint32_t{Green(colour)} << 8 | Blue(colour);
+}
+
+// The file with the fields a writer fills in and the reader does not use: the file size, the pixel
+// offset, and the image size.
+inline BmpFile AsWritten(BmpFile file) {
+  const std::uint32_t headerSize = file.headerSize.value_or(HeaderSize(file.header));
+  const std::size_t masks = headerSize == 40 && file.masks ? 12 : 0;
+  const std::size_t entry = file.header == Header::kCore ? 3 : 4;
+  file.pixelOffset =
+      static_cast<std::uint32_t>(14 + headerSize + masks + file.palette.size() * entry);
+  file.imageSize = static_cast<std::uint32_t>(file.pixels.size());
+  file.fileSize = file.pixelOffset + file.imageSize;
+  return file;
+}
+
+// A 24-bit bottom-up file of the bitmap, as a writer makes it.
+inline std::vector<std::uint8_t> FileOf(const Bitmap& bitmap) {
+  BmpFile file;
+  file.width = bitmap.Width();
+  file.height = bitmap.Height();
+  file.pixels = PackRows(bitmap.Width(), bitmap.Height(), 24,
+                         [&](int x, int y) { return PixelValue(bitmap.Pixel(x, y)); });
+  return Build(AsWritten(file));
 }
 
 inline Picture Read(std::vector<std::uint8_t> bytes) {

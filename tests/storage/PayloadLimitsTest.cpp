@@ -16,6 +16,7 @@
 #include "base/Messages.h"
 #include "iconset/ImageList.h"
 #include "storage/Payload.h"
+#include "tests/graphics/BmpBuilder.h"
 
 namespace tavmiro {
 namespace {
@@ -39,26 +40,18 @@ void Set32(Bytes& bytes, std::size_t at, std::uint32_t value) {
 // little of the picture it holds.
 Bytes StripFile(int bits, std::uint32_t compression, std::int32_t width, std::int32_t height,
                 const Bytes& data) {
+  bmptest::BmpFile file;
+  file.width = width;
+  file.height = height;
+  file.bitsPerPixel = static_cast<std::uint16_t>(bits);
+  file.compression = compression;
   const std::uint32_t entries = 1u << bits;
-  const std::uint32_t pixelOffset = 54 + 4 * entries;
-  Bytes file = {'B', 'M'};
-  Put(file, pixelOffset + static_cast<std::uint32_t>(data.size()), 4);
-  Put(file, 0, 4);
-  Put(file, pixelOffset, 4);
-  Put(file, 40, 4);
-  Put(file, static_cast<std::uint32_t>(width), 4);
-  Put(file, static_cast<std::uint32_t>(height), 4);
-  Put(file, 1, 2);
-  Put(file, static_cast<std::uint32_t>(bits), 2);
-  Put(file, compression, 4);
-  Put(file, static_cast<std::uint32_t>(data.size()), 4);
-  for (int i = 0; i < 4; ++i) Put(file, 0, 4);
   for (std::uint32_t e = 0; e < entries; ++e) {
     const auto grey = static_cast<std::uint8_t>(e * 255 / (entries - 1));
-    file.insert(file.end(), {grey, grey, grey, 0});
+    file.palette.push_back(Rgb(grey, grey, grey));
   }
-  file.insert(file.end(), data.begin(), data.end());
-  return file;
+  file.pixels = data;
+  return bmptest::Build(bmptest::AsWritten(file));
 }
 
 Bytes OlderPayload(const Bytes& strip, std::int32_t count, const Bytes& mask = {}) {

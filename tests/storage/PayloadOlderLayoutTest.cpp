@@ -8,6 +8,7 @@
 #include "base/Errors.h"
 #include "base/Messages.h"
 #include "storage/Payload.h"
+#include "tests/graphics/BmpBuilder.h"
 
 namespace tavmiro {
 namespace {
@@ -16,27 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A 24-bit bottom-up bitmap file of the bitmap.
 Bytes BitmapFile(const Bitmap& bitmap) {
-  const std::size_t row = (static_cast<std::size_t>(bitmap.Width()) * 3 + 3) / 4 * 4;
-  Bytes file(54 + row * static_cast<std::size_t>(bitmap.Height()), 0);
-  file[0] = 'B';
-  file[1] = 'M';
-  PutLittle32(file, 2, static_cast<std::uint32_t>(file.size()));
-  PutLittle32(file, 10, 54);
-  PutLittle32(file, 14, 40);
-  PutLittle32(file, 18, static_cast<std::uint32_t>(bitmap.Width()));
-  PutLittle32(file, 22, static_cast<std::uint32_t>(bitmap.Height()));
-  file[26] = 1;
-  file[28] = 24;
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    const std::size_t at = 54 + static_cast<std::size_t>(bitmap.Height() - 1 - y) * row;
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      const Colour c = bitmap.Pixel(x, y);
-      file[at + 3 * static_cast<std::size_t>(x)] = Blue(c);
-      file[at + 3 * static_cast<std::size_t>(x) + 1] = Green(c);
-      file[at + 3 * static_cast<std::size_t>(x) + 2] = Red(c);
-    }
-  }
-  return file;
+  return bmptest::FileOf(bitmap);
 }
 
 Bytes OlderPayload(const Bytes& imageStrip, const Bytes& maskStrip, std::int32_t count,
@@ -200,25 +181,14 @@ TEST(PayloadOlderLayoutTest, AHostileStripCannotMakeMoreImagesThanAPayloadHolds)
 
 // A bottom-up one-bit bitmap file, black and white: white where white(x, y) (y from the top).
 Bytes OneBitFile(int width, int height, const std::function<bool(int, int)>& white) {
-  const std::size_t row = (static_cast<std::size_t>(width) + 31) / 32 * 4;
-  Bytes file(62 + row * static_cast<std::size_t>(height), 0);
-  file[0] = 'B';
-  file[1] = 'M';
-  PutLittle32(file, 2, static_cast<std::uint32_t>(file.size()));
-  PutLittle32(file, 10, 62);
-  PutLittle32(file, 14, 40);
-  PutLittle32(file, 18, static_cast<std::uint32_t>(width));
-  PutLittle32(file, 22, static_cast<std::uint32_t>(height));
-  file[26] = 1;
-  file[28] = 1;
-  PutLittle32(file, 58, 0x00FFFFFF);  // colour 1: white
-  for (int y = 0; y < height; ++y) {
-    const std::size_t at = 62 + static_cast<std::size_t>(height - 1 - y) * row;
-    for (int x = 0; x < width; ++x) {
-      if (white(x, y)) file[at + static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
-    }
-  }
-  return file;
+  bmptest::BmpFile file;
+  file.width = width;
+  file.height = height;
+  file.bitsPerPixel = 1;
+  file.palette = {colours::kBlack, colours::kWhite};
+  file.pixels =
+      bmptest::PackRows(width, height, 1, [&](int x, int y) { return white(x, y) ? 1u : 0u; });
+  return bmptest::Build(bmptest::AsWritten(file));
 }
 
 TEST(PayloadOlderLayoutTest, AnyStripWhoseCellsFitTheBudgetIsReadWhole) {
