@@ -10,6 +10,7 @@
 
 #include "app/Application.h"
 #include "app/TTavmiro.h"
+#include "desktop/QtMessageFilter.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int AnswerWithoutWindow(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (const int answered = AnswerWithoutWindow(argc, argv); answered >= 0) return answered;
+  tavmiro::InstallQtMessageFilter();
   // The application object takes Qt's own options out of argv; what is left is ours.
   QApplication application(argc, argv);
   QStringList arguments;

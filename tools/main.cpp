@@ -13,6 +13,7 @@
 #include "tools/ToolCommands.h"
 #ifdef TAVMIRO_TOOL_PNG
 #include "desktop/PictureDecoders.h"
+#include "desktop/QtMessageFilter.h"
 #include "desktop/QtText.h"
 #include "storage/Payload.h"
 #include "tools/SpriteSheet.h"
@@ -173,5 +174,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef TAVMIRO_TOOL_PNG
+  tavmiro::InstallQtMessageFilter();
+#endif
   return Run(argc, argv);
 }
