@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "app/TTavmiro.h"
 #include "storage/File.h"
+#include "desktop/QtMessageFilter.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int AnswerWithoutWindow(int argc, char** argv) {
 int main(int argc, char** argv) {
   tavmiro::IgnoreFileSizeSignal();
   if (const int answered = AnswerWithoutWindow(argc, argv); answered >= 0) return answered;
+  tavmiro::InstallQtMessageFilter();
   // The application object takes Qt's own options out of argv; what is left is ours.
   QApplication application(argc, argv);
   QStringList arguments;

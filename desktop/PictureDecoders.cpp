@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/ImageBudget.h"
+#include "desktop/SvgCheck.h"
 
 namespace tavmiro {
 namespace {
@@ -226,35 +227,42 @@ std::optional<QImage> ReadRaster(QIODevice& device, qint64 start, const Format& 
   return image;
 }
 
-// SVGZ unpacked, up to kMaxSvgBytes: nothing when it is not gzip data or unpacks to more.
-std::optional<QByteArray> Gunzip(const QByteArray& packed) {
+enum class Unpacked { kWhole, kTooLong, kBroken };
+
+// SVGZ unpacked into text, up to limit bytes: kTooLong when it unpacks to more, kBroken when it
+// is not gzip data or is cut short. text keeps what was unpacked either way.
+Unpacked Gunzip(const QByteArray& packed, qsizetype limit, QByteArray& text) {
+  text.clear();
   z_stream stream{};
-  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
-  QByteArray text;
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return Unpacked::kBroken;
   std::array<char, 64 * 1024> buffer{};
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
   stream.avail_in = static_cast<uInt>(packed.size());
   int result = Z_OK;
+  Unpacked outcome = Unpacked::kBroken;
   while (result == Z_OK) {
     stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
     stream.avail_out = static_cast<uInt>(buffer.size());
     result = inflate(&stream, Z_NO_FLUSH);
     const qsizetype produced = static_cast<qsizetype>(buffer.size() - stream.avail_out);
-    if (text.size() + produced > kMaxSvgBytes) {
-      result = Z_MEM_ERROR;
+    const qsizetype room = limit - text.size();
+    text.append(buffer.data(), std::min(produced, room));
+    if (produced > room) {
+      outcome = Unpacked::kTooLong;
       break;
     }
-    text.append(buffer.data(), produced);
+    if (result == Z_STREAM_END) outcome = Unpacked::kWhole;
     if (result == Z_BUF_ERROR && stream.avail_in == 0) break;  // cut short
   }
   inflateEnd(&stream);
-  if (result != Z_STREAM_END) return std::nullopt;
-  return text;
+  return outcome;
 }
 
 std::optional<QImage> RenderSvg(const QByteArray& text) {
-  if (!EnsureGuiApplication()) return std::nullopt;
   if (!LooksLikeSvg(text.left(4096))) return std::nullopt;
+  if (!EnsureGuiApplication()) return std::nullopt;
+  // Refuses (or raises EImageTooLarge) before the renderer reads anything the document names.
+  if (!CheckSvgDocument(text)) return std::nullopt;
   QSvgRenderer renderer(text);
   if (!renderer.isValid()) return std::nullopt;
   QImage image(kSvgSide, kSvgSide, QImage::Format_ARGB32_Premultiplied);
@@ -265,18 +273,34 @@ std::optional<QImage> RenderSvg(const QByteArray& text) {
   return image;
 }
 
+// The head of a document, unpacked, for its declared size.
+constexpr qsizetype kSvgHeadBytes = 64 * 1024;
+
+std::optional<QImage> ReadSvg(QIODevice& device, qint64 start, Kind kind) {
+  const bool tooLong = device.size() - start > kMaxSvgBytes;
+  const QByteArray bytes = device.read(tooLong ? kSvgHeadBytes : kMaxSvgBytes);
+  if (kind == Kind::kSvg) {
+    if (tooLong) RefuseLargeSvg(bytes);
+    return RenderSvg(bytes);
+  }
+  QByteArray text;
+  const Unpacked unpacked = Gunzip(bytes, tooLong ? kSvgHeadBytes : kMaxSvgBytes, text);
+  if (tooLong || unpacked == Unpacked::kTooLong) {
+    // A cut-off head that unpacks to nothing is no SVG text at all.
+    if (!LooksLikeSvg(text.left(4096))) return std::nullopt;
+    RefuseLargeSvg(text.left(kSvgHeadBytes));
+  }
+  if (unpacked != Unpacked::kWhole) return std::nullopt;
+  return RenderSvg(text);
+}
+
 std::optional<QImage> ReadFromDevice(QIODevice& device, std::string_view fileName) {
   const qint64 start = device.pos();
   const QByteArray head = device.peek(4096);
   const std::optional<Format> format = Sniff(head, fileName);
   if (!format) return std::nullopt;
   if (format->kind == Kind::kSvg || format->kind == Kind::kSvgz) {
-    if (device.size() - start > kMaxSvgBytes) return std::nullopt;
-    const QByteArray bytes = device.read(kMaxSvgBytes);
-    if (format->kind == Kind::kSvg) return RenderSvg(bytes);
-    const std::optional<QByteArray> text = Gunzip(bytes);
-    if (!text) return std::nullopt;
-    return RenderSvg(*text);
+    return ReadSvg(device, start, format->kind);
   }
   return ReadRaster(device, start, *format);
 }
@@ -328,13 +352,25 @@ bool EnsureGuiApplication() {
   if (QCoreApplication::instance() != nullptr) {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  static int argc = 1;
+  // Pictures need no window system: the offscreen platform and its own theme, whatever
+  // QT_QPA_PLATFORM and QT_QPA_PLATFORMTHEME name (a display that is not there aborts the start).
+  static int argc = 5;
   static char name[] = "tavmiro";
-  static char* argv[] = {name, nullptr};
-  // Its start-up notes (a missing runtime folder ...) are no news to a command-line user.
+  static char platformOption[] = "-platform";
+  static char platform[] = "offscreen";
+  static char themeOption[] = "-platformtheme";
+  static char theme[] = "offscreen";
+  static char* argv[] = {name, platformOption, platform, themeOption, theme, nullptr};
+  // While it starts, Qt looks for a sandbox's marker in the runtime folder and makes that folder
+  // when XDG_RUNTIME_DIR names none that will do: TMPDIR/runtime-USER. Both name /dev/null for
+  // that moment, which is no folder and where none can be made, so nothing is created.
+  const std::array<const char*, 2> kFolders = {"XDG_RUNTIME_DIR", "TMPDIR"};
+  std::array<std::optional<QByteArray>, 2> saved;
+  for (std::size_t i = 0; i < kFolders.size(); ++i) {
+    if (qEnvironmentVariableIsSet(kFolders[i])) saved[i] = qgetenv(kFolders[i]);
+    qputenv(kFolders[i], "/dev/null");
+  }
+  // Its start-up notes are no news to a command-line user.
   const QtMessageHandler previous =
       qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtFatalMsg) qFatal("%s", qPrintable(message));
@@ -342,6 +378,13 @@ bool EnsureGuiApplication() {
   // Kept to the end of the process: taking it down among the static destructors is not safe.
   static QGuiApplication* const application = new QGuiApplication(argc, argv);
   qInstallMessageHandler(previous);
+  for (std::size_t i = 0; i < kFolders.size(); ++i) {
+    if (saved[i]) {
+      qputenv(kFolders[i], *saved[i]);
+    } else {
+      qunsetenv(kFolders[i]);
+    }
+  }
   return application != nullptr;
 }
 

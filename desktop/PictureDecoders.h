@@ -6,7 +6,9 @@
 //
 // Bounded: a picture whose decoded size passes kQtPictureBudget is refused before it is decoded
 // ("イメージが大きすぎます"), Qt's own allocation limit stands behind that, and SVG text (also
-// unpacked from SVGZ) is read up to kMaxSvgBytes only.
+// unpacked from SVGZ) is read up to kMaxSvgBytes only: past it, "イメージが大きすぎます" with the
+// document's declared size when it has one. An SVG reads nothing outside itself and asks no
+// unbounded work: CheckSvgDocument (SvgCheck.h) passes over it before Qt's renderer does.
 
 #include <QByteArray>
 #include <QImage>
@@ -53,9 +55,9 @@ std::optional<Picture> DecodePictureWithQt(const ByteSource& source, std::string
 // Bytes in memory (the clipboard's image/png), as ReadAllowedImage reads them.
 std::optional<QImage> ReadAllowedImage(const QByteArray& bytes, std::string_view fileName);
 
-// A QGuiApplication for a program that has none (the tool), made the first time SVG is read: on
-// the offscreen platform unless the environment names another. Returns false when another kind of
-// application is already running.
+// A QGuiApplication for a program that has none (the tool), made the first time SVG is read:
+// always on the offscreen platform (whatever QT_QPA_PLATFORM names), and without making a runtime
+// folder. Returns false when another kind of application is already running.
 bool EnsureGuiApplication();
 
 }  // namespace tavmiro

@@ -5,6 +5,7 @@
 // Usage: tavmiro_fuzz_seeds <folder>   (makes <folder>/<target>/, <folder>/worst/<target>/ and
 //        <folder>/sparse/bmp_reader/)
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -483,6 +484,52 @@ Bytes Text(const std::string& text) {
   return Bytes(text.begin(), text.end());
 }
 
+std::string Base64(const Bytes& bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size(); at += 3) {
+    const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
+    std::uint32_t group = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      group = (group << 8) | (i < count ? bytes[at + i] : 0);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+      text += i <= count ? kDigits[(group >> (18 - 6 * i)) & 0x3F] : '=';
+    }
+  }
+  return text;
+}
+
+// An SVG document of 16 x 16 around body.
+Bytes SvgOf(const std::string& body) {
+  return Text(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"16\" height=\"16\">" +
+      body + "</svg>\n");
+}
+
+// Documents the check before the renderer looks at: text (the fonts), an embedded picture,
+// gradients that link, and links to files that are refused.
+void HostileSvgSeeds(const std::string& folder) {
+  Save(folder, "text.svg",
+       SvgOf("<text x=\"1\" y=\"13\" font-family=\"sans-serif\" font-size=\"12\">Aあ</text>"));
+  Save(folder, "embedded-png.svg",
+       SvgOf(
+           "<image x=\"2\" y=\"2\" width=\"12\" height=\"12\" xlink:href=\"data:image/png;base64," +
+           Base64(art::EncodePng(4, 4, Gradient(4))) + "\"/>"));
+  Save(folder, "gradients.svg",
+       SvgOf("<linearGradient id=\"a\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" "
+             "stop-color=\"#00f\" stop-opacity=\"0.5\"/></linearGradient><radialGradient id=\"b\" "
+             "xlink:href=\"#a\"/><rect width=\"16\" height=\"8\" fill=\"url(#a)\"/><rect y=\"8\" "
+             "width=\"16\" height=\"8\" fill=\"url(#b)\"/>"));
+  Save(folder, "linked-image.svg",
+       SvgOf("<image width=\"16\" height=\"16\" xlink:href=\"/nonexistent/picture.png\"/>"));
+  Save(folder, "stylesheet.svg",
+       Joined(Text("<?xml-stylesheet type=\"text/css\" href=\"/nonexistent/style.css\"?>\n"),
+              SvgOf("<rect width=\"8\" height=\"8\"/>")));
+}
+
 void PictureSeeds() {
   const std::string folder = "picture_decoders";
   Save(folder, "gradient.png", art::EncodePng(16, 16, Gradient(16)));
@@ -496,6 +543,7 @@ void PictureSeeds() {
   Save(folder, "jpeg-start.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
   Save(folder, "tiff-start.tif", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0});
   Save(folder, "webp-start.webp", Text("RIFF\x20\0\0\0WEBPVP8L"));
+  HostileSvgSeeds(folder);
 
   // The largest picture a fuzzing build decodes, and a picture of a thousand elements.
   const std::string worst = "worst/picture_decoders";

@@ -14,6 +14,7 @@
 #include "tools/ToolCommands.h"
 #ifdef TAVMIRO_TOOL_PNG
 #include "desktop/PictureDecoders.h"
+#include "desktop/QtMessageFilter.h"
 #include "desktop/QtText.h"
 #include "storage/Payload.h"
 #include "tools/SpriteSheet.h"
@@ -175,5 +176,8 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   tavmiro::IgnoreFileSizeSignal();
+#ifdef TAVMIRO_TOOL_PNG
+  tavmiro::InstallQtMessageFilter();
+#endif
   return Run(argc, argv);
 }

@@ -225,6 +225,43 @@ info-reports)
     cmp normalised.json "$data/$name.info.json"
   done
   ;;
+svg-without-display)
+  # An SVG with text, the environment naming a window system that cannot start and no runtime
+  # folder: the tool renders it offscreen and makes no folder in the temporary one.
+  "$tool" new x.cmp
+  cp x.cmp before.cmp
+  printf '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="8" ' > x.svg
+  printf 'height="16" fill="#f00"/><text x="8" y="14" font-size="14">A</text></svg>' >> x.svg
+  mkdir empty
+  env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 DISPLAY= \
+    TMPDIR="$work/empty" "$tool" replace x.cmp 1 x.svg
+  test -z "$(ls -A empty)"
+  if cmp -s x.cmp before.cmp; then exit 1; fi
+  ;;
+svg-messages)
+  # Qt's notes about a picture stay off the terminal in a release build; a picture too large is
+  # refused with its size.
+  if [ "$3" = Debug ]; then
+    echo "skipped: a debug build shows Qt's notes"
+    exit 77
+  fi
+  "$tool" new x.cmp
+  printf '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">' > note.svg
+  printf '<rect width="16" height="16" fill="url(#nowhere)"/></svg>' >> note.svg
+  "$tool" replace x.cmp 1 note.svg 2> err.txt
+  test ! -s err.txt
+  { printf '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><!--'
+    head -c 17000000 /dev/zero | tr '\0' x
+    printf -- '--></svg>'; } > large.svg
+  gzip -c large.svg > large.svgz
+  for name in large.svg large.svgz; do
+    status=0
+    "$tool" replace x.cmp 1 "$name" 2> err.txt || status=$?
+    test "$status" -eq 1
+    printf 'イメージが大きすぎます (100×50、1 個)\n' > expected.txt
+    cmp err.txt expected.txt
+  done
+  ;;
 help)
   for command in new info roundtrip replace ${3:-}; do
     "$tool" "$command" --help > /dev/null

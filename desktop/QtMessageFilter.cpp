@@ -1,0 +1,23 @@
+#include "desktop/QtMessageFilter.h"
+
+#include <QtGlobal>
+
+namespace tavmiro {
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+void FilterQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) qtHandler(type, context, message);
+}
+
+}  // namespace
+
+void InstallQtMessageFilter() {
+#ifdef NDEBUG
+  const QtMessageHandler previous = qInstallMessageHandler(FilterQtMessage);
+  if (previous != FilterQtMessage) qtHandler = previous;
+#endif
+}
+
+}  // namespace tavmiro
