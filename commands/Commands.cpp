@@ -83,12 +83,6 @@ Point AskForPosition(Desktop& desktop) {
   return {x, y};
 }
 
-// One step of the set's history, after the command has changed ImageList1 and repainted.
-void RecordStep(EditorState& state, std::string_view name, int slot, EditHistory::Snapshot before) {
-  state.History.Record(name, slot, std::move(before), state.ImageList1);
-  state.Modified = state.History.Modified();
-}
-
 std::string HistoryItemText(std::string_view verb, const EditHistory::StepName* step,
                             const SlotCatalogue& captions) {
   std::string text(verb);
@@ -121,6 +115,14 @@ Point TransparencyPoint(const EditorState& state, Desktop& desktop) {
 
 }  // namespace
 
+void ChangeIconSet(EditorState& state, Desktop& desktop, std::string_view stepName, int slot,
+                   const std::function<bool(TImageList& set)>& change) {
+  EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
+  if (!change(state.ImageList1)) return;
+  desktop.RefreshSlotList();
+  state.History.Record(stepName, slot, std::move(before), state.ImageList1);
+}
+
 void FormCreate(EditorState& state, const std::string& definitionFilePath) {
   state.History.Reset();
   CreateScratchBitmaps(state);
@@ -128,7 +130,6 @@ void FormCreate(EditorState& state, const std::string& definitionFilePath) {
     LoadDefinitionFile(definitionFilePath, state.ImageList1, state.ListBox1,
                        kMainWindowReservedNames);
   }
-  state.Modified = false;
 }
 
 void OpenIconSet(EditorState& state, Desktop& desktop) {
@@ -141,7 +142,6 @@ void OpenIconSetAtStart(EditorState& state, Desktop& desktop, const std::string&
   OpenIconSetFile(state, desktop, path);
   // The user has changed nothing yet: closing at once asks nothing.
   state.History.MarkSaved();
-  state.Modified = false;
 }
 
 void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& path) {
@@ -155,11 +155,11 @@ void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& pa
   // merged set past the decoded-image budget before it copies anything.
   opened.AppendImages(state.ImageList1, opened.ImageCount());
 
-  EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
-  state.ImageList1 = std::move(opened);
-  desktop.RefreshSlotList();
   // Every opened set counts as unsaved: the step is never the saved position.
-  RecordStep(state, steps::kOpen, EditHistory::kNoSlot, std::move(before));
+  ChangeIconSet(state, desktop, steps::kOpen, EditHistory::kNoSlot, [&](TImageList& set) {
+    set = std::move(opened);
+    return true;
+  });
 }
 
 bool SaveIconSet(EditorState& state, Desktop& desktop) {
@@ -167,7 +167,6 @@ bool SaveIconSet(EditorState& state, Desktop& desktop) {
   if (!path) return false;
   SaveIconSetFile(WithIconSetExtension(*path), state.ImageList1);
   state.History.MarkSaved();
-  state.Modified = false;
   return true;
 }
 
@@ -183,7 +182,7 @@ bool QueryClose(EditorState& state, Desktop& desktop) {
     }
   } guard{state};
 
-  if (state.Modified) {
+  if (state.Modified()) {
     switch (desktop.ConfirmSave()) {
       case SaveAnswer::Cancel:
         return false;
@@ -269,14 +268,14 @@ void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture,
   }
   // The slot is taken only now: the dialogs above may have changed the selection.
   const int slot = desktop.SelectedSlot();
-  EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
-  if (ownMask) {
-    state.ImageList1.ReplaceImage(slot, state.WorkBitmap, *ownMask);
-  } else {
-    state.ImageList1.ReplaceWithTransparentColor(slot, state.WorkBitmap, colour);
-  }
-  desktop.RefreshSlotList();
-  RecordStep(state, stepName, slot, std::move(before));
+  ChangeIconSet(state, desktop, stepName, slot, [&](TImageList& set) {
+    if (ownMask) {
+      set.ReplaceImage(slot, state.WorkBitmap, *ownMask);
+    } else {
+      set.ReplaceWithTransparentColor(slot, state.WorkBitmap, colour);
+    }
+    return true;
+  });
 }
 
 void PasteFromClipboard(EditorState& state, Desktop& desktop) {
@@ -295,23 +294,22 @@ void CopyToClipboard(EditorState& state, Desktop& desktop) {
 
 void ClearSlot(EditorState& state, Desktop& desktop) {
   const int slot = desktop.SelectedSlot();
-  EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
-  // BlankBitmap is all white: as the mask it makes every pixel transparent.
-  state.ImageList1.ReplaceImage(slot, state.BlankBitmap, state.BlankBitmap);
-  desktop.RefreshSlotList();
-  RecordStep(state, steps::kClear, slot, std::move(before));
+  ChangeIconSet(state, desktop, steps::kClear, slot, [&](TImageList& set) {
+    // BlankBitmap is all white: as the mask it makes every pixel transparent.
+    set.ReplaceImage(slot, state.BlankBitmap, state.BlankBitmap);
+    return true;
+  });
 }
 
 void ApplyIconEdit(EditorState& state, Desktop& desktop, int slot, const Bitmap& image,
                    const Bitmap& mask) {
   const bool inSet = slot >= 0 && slot < state.ImageList1.ImageCount();
   const Image previous = inSet ? state.ImageList1.ImageAt(slot) : Image{};
-  EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
-  // Refuses a slot outside the set or a bitmap too small before it changes anything.
-  state.ImageList1.ReplaceImage(slot, image, mask);
-  if (state.ImageList1.ImageAt(slot) == previous) return;
-  desktop.RefreshSlotList();
-  RecordStep(state, steps::kIconEdit, slot, std::move(before));
+  ChangeIconSet(state, desktop, steps::kIconEdit, slot, [&](TImageList& set) {
+    // Refuses a slot outside the set or a bitmap too small before it changes anything.
+    set.ReplaceImage(slot, image, mask);
+    return !(set.ImageAt(slot) == previous);
+  });
 }
 
 namespace {
@@ -320,7 +318,6 @@ namespace {
 // the selection).
 void ShowRestoredSet(EditorState& state, Desktop& desktop, int slot, TImageList set) {
   state.ImageList1 = std::move(set);
-  state.Modified = state.History.Modified();
   desktop.RefreshSlotList();
   if (slot != EditHistory::kNoSlot) desktop.SelectSlot(slot);
 }

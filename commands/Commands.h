@@ -2,6 +2,7 @@
 // Every command of the editor, written against the Desktop interface. Each runs to its end or
 // raises its error; none catches. The window's handlers call exactly one of these.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,13 @@ inline constexpr std::string_view kUndo = "元に戻す";
 inline constexpr std::string_view kRedo = "やり直し";
 }  // namespace steps
 
+// The one path of every change to ImageList1: the set as it is is captured for the history,
+// `change` alters the set and says whether it changed anything, the list is repainted and one
+// step named stepName of slot (kNoSlot: none) is recorded. A change that throws records nothing
+// and its error propagates; one that reports no change records nothing and repaints nothing.
+void ChangeIconSet(EditorState& state, Desktop& desktop, std::string_view stepName, int slot,
+                   const std::function<bool(TImageList& set)>& change);
+
 // The directory of the running executable plus "Quenlar.def".
 std::string DefinitionFilePath();
 
@@ -37,9 +45,9 @@ std::string DefinitionFilePath();
 void CreateScratchBitmaps(EditorState& state);
 
 // Start-up (FormCreate): WorkBitmap and BlankBitmap, image 0 of ImageList2 into BlankBitmap, the
-// definition file at definitionFilePath if it exists, Modified false. The history starts empty,
-// at the saved position. An error of the definition file propagates (Modified is then left as it
-// was: false from construction).
+// definition file at definitionFilePath if it exists. The history starts empty, at the saved
+// position, so the set counts as unmodified, also when an error of the definition file
+// propagates.
 void FormCreate(EditorState& state, const std::string& definitionFilePath);
 
 // Open (ToolButton4Click): dialog, read into a copy, merge a short file (its images replace the

@@ -16,9 +16,8 @@ struct EditorState {
   Bitmap BlankBitmap;
   // The steps of ImageList1 that can be undone and redone.
   EditHistory History;
-  // True exactly when the history is not at the position marked as saved; the commands set it
-  // from the history after every step, Save and start-up.
-  bool Modified = false;
+  // The set has changes that are not saved: the history is not at the position marked saved.
+  bool Modified() const { return History.Modified(); }
   int TransparencyMode = 1;  // PopupMenu2's Tag: 0 top-left ... 5 none
   // What half-transparent pixels of an imported picture are blended over.
   Colour MatteColour = colours::kMatte;

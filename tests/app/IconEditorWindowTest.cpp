@@ -93,7 +93,7 @@ TEST_F(IconEditorWindowTest, OkPutsTheDrawingIntoTheSlotAndMarksTheSetModified) 
       EXPECT_EQ(window->State().ImageList1.ImageAt(slot), before.ImageAt(slot)) << slot;
     }
   }
-  EXPECT_TRUE(window->State().Modified);
+  EXPECT_TRUE(window->State().Modified());
   // The list shows the new icon (drawn at the row's left, 2 pixels down).
   const QImage shown = window->ListBox1->viewport()->grab().toImage();
   const QRect row = window->ListBox1->RowRect(3);
@@ -105,7 +105,7 @@ TEST_F(IconEditorWindowTest, OkPutsTheDrawingIntoTheSlotAndMarksTheSetModified) 
       << window->Undo1->text().toStdString();
   window->Undo1->trigger();
   EXPECT_EQ(window->State().ImageList1.ImageAt(3), before.ImageAt(3));
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
   EXPECT_FALSE(window->Undo1->isEnabled());
 }
 
@@ -129,7 +129,7 @@ TEST_F(IconEditorWindowTest, CancelAfterDrawingLeavesEverythingAsItWas) {
   for (int slot = 0; slot < before.ImageCount(); ++slot) {
     EXPECT_EQ(window->State().ImageList1.ImageAt(slot), before.ImageAt(slot)) << slot;
   }
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
 }
 
 TEST_F(IconEditorWindowTest, OkWithoutAChangeChangesNothing) {
@@ -147,7 +147,7 @@ TEST_F(IconEditorWindowTest, OkWithoutAChangeChangesNothing) {
   });
   window->EditIcon1->trigger();
   ASSERT_TRUE(driver.Done());
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
   for (int slot = 0; slot < before.ImageCount(); ++slot) {
     EXPECT_EQ(window->State().ImageList1.ImageAt(slot), before.ImageAt(slot)) << slot;
   }
@@ -177,7 +177,7 @@ TEST_F(IconEditorWindowTest, DoubleClickAndEnterOpenTheEditorOnTheRow) {
   });
   QTest::keyClick(window->ListBox1, Qt::Key_Return);
   ASSERT_TRUE(driver.Done());
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
 }
 
 TEST_F(IconEditorWindowTest, MenuItemSitsBelowPasteAndIsGreyedWhenTheSlotCannotBeEdited) {
@@ -213,7 +213,7 @@ TEST_F(IconEditorWindowTest, MenuItemSitsBelowPasteAndIsGreyedWhenTheSlotCannotB
   window->EditIcon1->setEnabled(true);
   ModalDialogDriver driver;  // fails on any dialog
   window->EditIcon1->trigger();
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ namespace {
 
 using test::ModalDialogDriver;
 
+// Clears slot 0 through the tool bar: a real step, so the set counts as modified.
+void ClearFirstSlot(TTavmiro& window) {
+  window.ListBox1->SelectSlot(0);
+  window.ToolButton5->click();
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   std::unique_ptr<TTavmiro> Open() {
@@ -216,8 +222,8 @@ TEST_F(WindowKeysTest, DeleteClearsTheSelectedRowAndCtrlWCloses) {
   window->ListBox1->SelectSlot(3);
   QTest::keyClick(window->ListBox1, Qt::Key_Delete);
   EXPECT_EQ(window->State().ImageList1.ImageAt(3).mask, std::vector<std::uint8_t>(256, 1));
-  EXPECT_TRUE(window->State().Modified);
-  window->State().Modified = false;
+  EXPECT_TRUE(window->State().Modified());
+  window->State().History.MarkSaved();
   QTest::keyClick(window->ListBox1, Qt::Key_W, Qt::ControlModifier);
   EXPECT_FALSE(window->isVisible());
 }
@@ -257,12 +263,12 @@ TEST_F(WindowKeysTest, CtrlZBringsBackAClearedRowAndTheMenuNamesTheStep) {
   EXPECT_EQ(window->State().ImageList1.ImageAt(kPrint), icon);
   EXPECT_EQ(rowPixels(), before);
   EXPECT_EQ(window->ListBox1->SelectedSlot(), kPrint);
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
   expectItems("元に戻す", false, "やり直し: 削除 (印刷)", true);
 
   QTest::keyClick(window->ListBox1, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(rowPixels(), cleared);
-  EXPECT_TRUE(window->State().Modified);
+  EXPECT_TRUE(window->State().Modified());
   QTest::keyClick(window->ListBox1, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(window->ListBox1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(rowPixels(), cleared);
@@ -329,7 +335,7 @@ TEST_F(WindowTest, EightySevenRowsOfTwentyPixelsWithTheDecodedCaptions) {
   EXPECT_EQ(rows->index(18, 0).data().toString(), QStringLiteral("上付き／下付き"));
   EXPECT_EQ(window->ListBox1->RowRect(3).height(), 20);
   EXPECT_EQ(window->ListBox1->SelectedSlot(), -1);
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
   EXPECT_EQ(window->ToolBar1->geometry().bottom() + 1, window->ListBox1->geometry().top());
   EXPECT_EQ(window->ListBox1->geometry().bottom() + 1, window->height());
 }
@@ -350,7 +356,7 @@ TEST_F(WindowTest, AnErrorInAHandlerIsShownOnceAndTheProgramCarriesOn) {
   EXPECT_EQ(title, QStringLiteral("Quenlar Icon Change Editer"));
   EXPECT_EQ(text, QStringLiteral("イメージの置き換えができません."));
   EXPECT_EQ(icon, QMessageBox::Critical);
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
   EXPECT_TRUE(window->isVisible());
 }
 
@@ -367,7 +373,7 @@ TEST_F(WindowTest, ADefinitionFileWithNinetyLinesGivesNinetyRows) {
   EXPECT_EQ(window->ListBox1->model()->rowCount(), 90);
   EXPECT_EQ(window->ListBox1->model()->index(89, 0).data().toString(), QStringLiteral("X3"));
   EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
 }
 
 TEST_F(WindowTest, ADefinitionFileWithOnlyARecordGivesNoRows) {
@@ -412,7 +418,7 @@ TEST_F(WindowTest, AFileOnTheCommandLineIsOpenedAfterTheDefinitionFileAndCountsA
   window->show();
   EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);  // merged: the later slots stay
   EXPECT_EQ(window->State().ImageList1.ImageAt(0), red);
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
   window->close();  // nothing to ask
   EXPECT_FALSE(window->isVisible());
 }
@@ -433,7 +439,7 @@ TEST_F(WindowTest, ADamagedFileOnTheCommandLineGivesTheErrorBoxAndTheWindowStill
   EXPECT_EQ(text, QStringLiteral("不正なストリーム フォーマット."));
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
 }
 
 TEST_F(WindowTest, ImportFromAFileThroughTheRealHandlerChangesTheSelectedRow) {
@@ -451,7 +457,7 @@ TEST_F(WindowTest, ImportFromAFileThroughTheRealHandlerChangesTheSelectedRow) {
   });
   window->ToolButton3->click();
   EXPECT_TRUE(driver.Done());
-  EXPECT_TRUE(window->State().Modified);
+  EXPECT_TRUE(window->State().Modified());
   EXPECT_EQ(PixelOfRow(*window, 5, 8, 2 + 8), Rgb(0x20, 0x30, 0xD0));
   EXPECT_EQ(PixelOfRow(*window, 5, 0, 2 + 15), ResolveColour(colours::kHighlight));
 }
@@ -485,7 +491,7 @@ TEST_F(WindowTest, TheBusyCursorIsDownWhileDialogsAreUpAndAfterAnImport) {
   });
   window->ToolButton3->click();
   EXPECT_TRUE(driver.Done());
-  EXPECT_TRUE(window->State().Modified);
+  EXPECT_TRUE(window->State().Modified());
   EXPECT_FALSE(busy());
 
   choose(broken);
@@ -513,7 +519,7 @@ TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
   data.setUrls({QUrl::fromLocalFile(path)});
   test::DropAt(window->ListBox1->viewport(), window->ListBox1->RowRect(7).center(), &data);
   EXPECT_EQ(window->ListBox1->SelectedSlot(), 7);
-  EXPECT_TRUE(window->State().Modified);
+  EXPECT_TRUE(window->State().Modified());
   EXPECT_EQ(PixelOfRow(*window, 7, 0, 2 + 15), Rgb(0xD0, 0x20, 0x20));
   // Named as the import it runs.
   EXPECT_TRUE(window->Undo1->text().startsWith(QStringLiteral("元に戻す: ファイルから読込む (")));
@@ -541,12 +547,12 @@ TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItIntoAnotherRow) {
                                 : icon.pixels[static_cast<std::size_t>(at)];
     EXPECT_EQ(FromQColor(copied.pixelColor(at % 16, at / 16)), expected) << at;
   }
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
 
   window->ListBox1->SelectSlot(4);
   window->N12->trigger();  // fully opaque: the white background stays white
   window->Paste1->trigger();
-  EXPECT_TRUE(window->State().Modified);
+  EXPECT_TRUE(window->State().Modified());
   for (int at = 0; at < 256; ++at) {
     EXPECT_EQ(window->State().ImageList1.ImageAt(4).pixels[static_cast<std::size_t>(at)],
               FromQColor(copied.pixelColor(at % 16, at / 16)));
@@ -555,7 +561,7 @@ TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItIntoAnotherRow) {
 
 TEST_F(WindowTest, SaveThroughTheToolBarAddsTheExtensionAndOpenMarksTheSetUnsaved) {
   auto window = Open();
-  window->State().Modified = true;
+  ClearFirstSlot(*window);
   const QString typed = directory_.filePath(QStringLiteral("mine"));
   ModalDialogDriver driver;
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
@@ -565,7 +571,7 @@ TEST_F(WindowTest, SaveThroughTheToolBarAddsTheExtensionAndOpenMarksTheSetUnsave
   window->ToolButton2->click();
   EXPECT_TRUE(driver.Done());
   EXPECT_TRUE(QFileInfo::exists(typed + QStringLiteral(".cmp")));
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
 
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
     dialog->selectFile(typed + QStringLiteral(".cmp"));
@@ -573,16 +579,16 @@ TEST_F(WindowTest, SaveThroughTheToolBarAddsTheExtensionAndOpenMarksTheSetUnsave
   });
   window->Open1->trigger();
   EXPECT_TRUE(driver.Done());
-  EXPECT_TRUE(window->State().Modified);
+  EXPECT_TRUE(window->State().Modified());
   EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);
 }
 
 TEST_F(WindowTest, N8WritesTheDefinitionFileWhenEnabled) {
   auto window = Open();
   window->N8->setEnabled(true);
-  window->State().Modified = true;
+  ClearFirstSlot(*window);
   window->N8->trigger();
-  EXPECT_TRUE(window->State().Modified);
+  EXPECT_TRUE(window->State().Modified());
   QFile file(QString::fromStdString(DefinitionPath()));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(4) == "TPF0");
@@ -601,7 +607,7 @@ TEST_F(WindowTest, EveryWayOfClosingRunsTheSameSequenceWithTheSavePrompt) {
   };
   for (const auto& [name, closeIt] : ways) {
     auto window = Open();
-    window->State().Modified = true;
+    ClearFirstSlot(*window);
     ModalDialogDriver driver;
     QString asked;
     // Escape keeps the window open with the work in it; "いいえ(&N)" closes without saving.
@@ -613,7 +619,7 @@ TEST_F(WindowTest, EveryWayOfClosingRunsTheSameSequenceWithTheSavePrompt) {
     EXPECT_TRUE(driver.Done()) << name;
     EXPECT_EQ(asked, QStringLiteral("イメージファイルを保存しますか？")) << name;
     EXPECT_TRUE(window->isVisible()) << name;
-    EXPECT_TRUE(window->State().Modified) << name;
+    EXPECT_TRUE(window->State().Modified()) << name;
     driver.Expect<QMessageBox>([&](QMessageBox* box) {
       for (QAbstractButton* button : box->buttons()) {
         if (button->text() == QStringLiteral("いいえ(&N)")) button->click();
@@ -690,7 +696,7 @@ TEST_F(WindowTest, BackgroundColourFromTheColourDialogRepaintsTheList) {
   });
   window->N11->trigger();
   EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), Rgb(0xC0, 0x40, 0x40));
-  EXPECT_FALSE(window->State().Modified);
+  EXPECT_FALSE(window->State().Modified());
 }
 
 }  // namespace

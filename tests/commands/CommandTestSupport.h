@@ -210,8 +210,8 @@ class ScriptedDesktop : public Desktop {
     selectedSlot = slot;
   }
   void RefreshSlotList() override {
-    calls.push_back(watched != nullptr && watched->Modified ? "RefreshSlotList(modified)"
-                                                            : "RefreshSlotList");
+    calls.push_back(watched != nullptr && watched->Modified() ? "RefreshSlotList(modified)"
+                                                              : "RefreshSlotList");
   }
   bool ClipboardHasBitmap() override {
     calls.push_back("ClipboardHasBitmap");
@@ -241,6 +241,12 @@ class ScriptedDesktop : public Desktop {
     return answer;
   }
 };
+
+// A real step of the history, the set itself untouched: the set now counts as modified, as after
+// any command that changes it.
+inline void RecordSomeStep(EditorState& state) {
+  state.History.Record("削除", 0, state.History.Capture(state.ImageList1), state.ImageList1);
+}
 
 // The window right after start-up without a definition file.
 class CommandTest : public ::testing::Test {

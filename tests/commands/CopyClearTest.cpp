@@ -49,11 +49,11 @@ TEST_F(CopyClearTest, CopyPutsTheIconOnWhite) {
   EXPECT_EQ(desktop.clipboardWrites[0], expected);
   EXPECT_EQ(state.WorkBitmap, expected);
   EXPECT_EQ(desktop.calls, (std::vector<std::string>{"SelectedSlot", "PutClipboardBitmap"}));
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 TEST_F(CopyClearTest, CopyOfNothingIsPlainWhite) {
-  state.Modified = true;
+  RecordSomeStep(state);
   desktop.selectedSlot = 4;
   ClearSlot(state, desktop);
   for (const int slot : {4, -1, 87}) {
@@ -62,7 +62,7 @@ TEST_F(CopyClearTest, CopyOfNothingIsPlainWhite) {
     CopyToClipboard(state, desktop);
     EXPECT_EQ(desktop.clipboardWrites.back(), Bitmap(16, 16));
   }
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
 }
 
 TEST_F(CopyClearTest, LockedClipboardFailsWithIconInWorkBitmap) {
@@ -90,20 +90,20 @@ TEST_F(CopyClearTest, CopyThenPasteClearsWhiteAgain) {
       EXPECT_EQ(pasted.pixels[i], ink ? kInk : colours::kBlack) << x << "," << y;
     }
   }
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
 }
 
 TEST_F(CopyClearTest, ClearMakesTheSlotTransparent) {
   desktop.selectedSlot = 3;
   for (int round = 0; round < 2; ++round) {
-    state.Modified = false;
+    state.History.MarkSaved();
     desktop.calls.clear();
     ClearSlot(state, desktop);
     EXPECT_EQ(state.ImageList1.ImageAt(3).mask, std::vector<std::uint8_t>(256, 1));
     EXPECT_EQ(state.ImageList1.ImageAt(3).pixels, std::vector<Colour>(256, colours::kBlack));
     EXPECT_EQ(state.ImageList1.ImageCount(), 87);
     EXPECT_EQ(desktop.calls, (std::vector<std::string>{"SelectedSlot", "RefreshSlotList"}));
-    EXPECT_TRUE(state.Modified);
+    EXPECT_TRUE(state.Modified());
   }
 }
 
@@ -114,7 +114,7 @@ TEST_F(CopyClearTest, ClearWithoutSlotFailsAndChangesNothing) {
     EXPECT_EQ(ErrorOf([&] { ClearSlot(state, desktop); }), "イメージの置き換えができません");
   }
   ExpectSameSet(state.ImageList1, before);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
   EXPECT_EQ(desktop.calls, (std::vector<std::string>{"SelectedSlot", "SelectedSlot"}));
 }
 

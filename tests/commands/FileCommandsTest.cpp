@@ -39,7 +39,7 @@ TEST_F(FileCommandsTest, OpenMergesShortFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fileImages);
     LoadStoredLayout(state);
-    state.Modified = false;
+    state.History.MarkSaved();
     desktop.calls.clear();
     const std::vector<Image> before = ImagesOf(state.ImageList1);
     TImageList asRead;
@@ -53,7 +53,7 @@ TEST_F(FileCommandsTest, OpenMergesShortFiles) {
       const Image& expected = i < c.fromFile ? asRead.ImageAt(i) : before[static_cast<size_t>(i)];
       EXPECT_EQ(state.ImageList1.ImageAt(i), expected) << "image " << i;
     }
-    EXPECT_TRUE(state.Modified);
+    EXPECT_TRUE(state.Modified());
     EXPECT_EQ(desktop.calls, (std::vector<std::string>{"ChooseIconSetToOpen", "RefreshSlotList"}));
   }
 }
@@ -81,7 +81,7 @@ TEST_F(FileCommandsTest, OpenAtStartMergesLikeOpenButCountsAsSaved) {
   ASSERT_EQ(state.ImageList1.ImageCount(), 87);
   EXPECT_EQ(state.ImageList1.ImageAt(0), asRead.ImageAt(0));
   EXPECT_EQ(state.ImageList1.ImageAt(86), before[86]);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
   EXPECT_EQ(desktop.calls, std::vector<std::string>{"RefreshSlotList"});
 
   // A damaged file changes nothing; the error goes to the error box.
@@ -90,7 +90,7 @@ TEST_F(FileCommandsTest, OpenAtStartMergesLikeOpenButCountsAsSaved) {
   EXPECT_EQ(ErrorOf([&] { OpenIconSetAtStart(state, desktop, missing); }),
             "ファイル " + missing + " は開けません");
   ExpectSameSet(state.ImageList1, kept);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 TEST_F(FileCommandsTest, ShortFileThenSaveWritesEverySlot) {
@@ -101,7 +101,7 @@ TEST_F(FileCommandsTest, ShortFileThenSaveWritesEverySlot) {
   TImageList reread;
   LoadIconSetFile(saved, reread, kMainWindowReservedNames);
   EXPECT_EQ(reread.ImageCount(), 87);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 TEST_F(FileCommandsTest, DamagedFileLeavesEverythingAsBefore) {
@@ -150,7 +150,7 @@ TEST_F(FileCommandsTest, DamagedFileLeavesEverythingAsBefore) {
       EXPECT_EQ(error, c.error);
     }
     ExpectSameSet(state.ImageList1, before);
-    EXPECT_FALSE(state.Modified);
+    EXPECT_FALSE(state.Modified());
     EXPECT_EQ(desktop.calls, std::vector<std::string>{"ChooseIconSetToOpen"});
   }
 }
@@ -168,7 +168,7 @@ TEST_F(FileCommandsTest, OpenRefusesAMergePastTheBudgetAndChangesNothing) {
     SCOPED_TRACE(c.side);
     LoadStoredLayout(state);
     state.ListBox1.Append("caption");
-    state.Modified = false;
+    state.History.MarkSaved();
     desktop.calls.clear();
     TImageList sizeOnly;
     sizeOnly.SetName("ImageList1");
@@ -183,13 +183,13 @@ TEST_F(FileCommandsTest, OpenRefusesAMergePastTheBudgetAndChangesNothing) {
       Open(path);
       EXPECT_EQ(state.ImageList1.ImageCount(), 87);
       EXPECT_EQ(state.ImageList1.Width(), c.side);
-      EXPECT_TRUE(state.Modified);
+      EXPECT_TRUE(state.Modified());
       continue;
     }
     EXPECT_EQ(ErrorOf([&] { Open(path); }), c.error);
     ExpectSameSet(state.ImageList1, before);
     EXPECT_EQ(state.ListBox1, captions);
-    EXPECT_FALSE(state.Modified);
+    EXPECT_FALSE(state.Modified());
     EXPECT_EQ(desktop.calls, std::vector<std::string>{"ChooseIconSetToOpen"});
   }
 }
@@ -199,12 +199,12 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
   const TImageList before = state.ImageList1;
   OpenIconSet(state, desktop);
   ExpectSameSet(state.ImageList1, before);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 
-  state.Modified = true;
+  RecordSomeStep(state);
   desktop.iconSetsToSave.push_back(std::nullopt);
   EXPECT_FALSE(SaveIconSet(state, desktop));
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   EXPECT_EQ(desktop.calls,
             (std::vector<std::string>{"ChooseIconSetToOpen", "ChooseIconSetToSave"}));
 }
@@ -223,10 +223,10 @@ TEST_F(FileCommandsTest, SaveWritesTheSetAndAddsTheExtension) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
-    state.Modified = true;
+    RecordSomeStep(state);
     desktop.iconSetsToSave.push_back(c.chosen);
     EXPECT_TRUE(SaveIconSet(state, desktop));
-    EXPECT_FALSE(state.Modified);
+    EXPECT_FALSE(state.Modified());
     EXPECT_EQ(LoadBytes(c.written), LoadBytes(reference));
   }
   EXPECT_FALSE(std::filesystem::exists(scratch.File("plain")));
@@ -241,12 +241,12 @@ TEST_F(FileCommandsTest, SaveWritesTheSetAndAddsTheExtension) {
 }
 
 TEST_F(FileCommandsTest, FailedSaveKeepsModified) {
-  state.Modified = true;
+  RecordSomeStep(state);
   const std::string path = scratch.File("no-such-folder/set.cmp");
   desktop.iconSetsToSave.push_back(path);
   EXPECT_EQ(ErrorOf([&] { SaveIconSet(state, desktop); }),
             "ファイル " + path + " を作成できません");
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
 }
 
 // A set too large for the file format fails while writing; the previous file stays whole.
@@ -257,11 +257,11 @@ TEST_F(FileCommandsTest, FailedWriteKeepsPreviousFile) {
   const Bytes previous = LoadBytes(path);
 
   state.ImageList1 = SolidSet(32767, 2);
-  state.Modified = true;
+  RecordSomeStep(state);
   desktop.iconSetsToSave.push_back(path);
   EXPECT_EQ(ErrorOf([&] { SaveIconSet(state, desktop); }),
             "ストリームへの ImageList データの書き込みに失敗しました");
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   EXPECT_EQ(LoadBytes(path), previous);
 }
 
@@ -288,11 +288,11 @@ TEST_F(FileCommandsTest, CloseWithoutChangesAsksNothing) {
 }
 
 TEST_F(FileCommandsTest, CloseAnsweredNoClosesWithoutSaving) {
-  state.Modified = true;
+  RecordSomeStep(state);
   desktop.saveAnswers.push_back(SaveAnswer::DontSave);
   EXPECT_TRUE(QueryClose(state, desktop));
   EXPECT_EQ(desktop.calls, std::vector<std::string>{"ConfirmSave"});
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   // The window goes: its scratch bitmaps are released.
   EXPECT_EQ(state.WorkBitmap.Width(), 0);
   EXPECT_EQ(state.BlankBitmap.Width(), 0);
@@ -304,20 +304,20 @@ TEST_F(FileCommandsTest, CloseAnsweredYesSavesThenCloses) {
   desktop.saveAnswers.push_back(SaveAnswer::Save);
   desktop.iconSetsToSave.push_back(path);
   EXPECT_TRUE(QueryClose(state, desktop));
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
   TImageList reread;
   LoadIconSetFile(path + ".cmp", reread, kMainWindowReservedNames);
   EXPECT_TRUE(ImagesOf(reread) == ImagesOf(state.ImageList1));
 }
 
 TEST_F(FileCommandsTest, CloseAnsweredCancelKeepsTheWindowOpenWithNothingChanged) {
-  state.Modified = true;
+  RecordSomeStep(state);
   const TImageList before = state.ImageList1;
   const Bitmap work = state.WorkBitmap;
   desktop.saveAnswers.push_back(SaveAnswer::Cancel);
   EXPECT_FALSE(QueryClose(state, desktop));
   EXPECT_EQ(desktop.calls, std::vector<std::string>{"ConfirmSave"});
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   EXPECT_EQ(state.WorkBitmap, work);
   ExpectSameSet(state.ImageList1, before);
 }
@@ -327,13 +327,13 @@ TEST_F(FileCommandsTest, CloseAnsweredCancelKeepsTheWindowOpenWithNothingChanged
 TEST_F(FileCommandsTest, CloseKeepsWindowOpenWhenSaveDoesNotHappen) {
   const Bitmap work = state.WorkBitmap;
   const Bitmap blank = state.BlankBitmap;
-  state.Modified = true;
+  RecordSomeStep(state);
   const TImageList before = state.ImageList1;
 
   desktop.saveAnswers.push_back(SaveAnswer::Save);
   desktop.iconSetsToSave.push_back(std::nullopt);
   EXPECT_FALSE(QueryClose(state, desktop));
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   EXPECT_EQ(state.BlankBitmap, blank);
   EXPECT_EQ(state.WorkBitmap, work);
 
@@ -342,7 +342,7 @@ TEST_F(FileCommandsTest, CloseKeepsWindowOpenWhenSaveDoesNotHappen) {
   desktop.iconSetsToSave.push_back(failing);
   EXPECT_EQ(ErrorOf([&] { QueryClose(state, desktop); }),
             "ファイル " + failing + " を作成できません");
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   EXPECT_EQ(state.BlankBitmap, blank);
   EXPECT_EQ(state.WorkBitmap.Width(), 16);
   ExpectSameSet(state.ImageList1, before);

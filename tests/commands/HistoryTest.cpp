@@ -124,7 +124,7 @@ TEST_F(HistoryTest, EachCommandUndoneAndRedoneRestoresTheSavedBytes) {
     const Bytes before = SavedBytes();
 
     c.run();
-    EXPECT_TRUE(state.Modified);
+    EXPECT_TRUE(state.Modified());
     const Bytes after = SavedBytes();
     EXPECT_EQ(UndoItemText(state), c.undoText);
     EXPECT_EQ(RedoItemText(state), "やり直し");
@@ -161,7 +161,7 @@ TEST_F(HistoryTest, UndoOfOpenOfAShorterFileBringsBackTheLaterSlots) {
   Undo(state, desktop);
   Undo(state, desktop);
   EXPECT_TRUE(state.ImageList1 == defaults);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 TEST_F(HistoryTest, AFailedCommandRecordsNothing) {
@@ -184,36 +184,36 @@ TEST_F(HistoryTest, AFailedCommandRecordsNothing) {
   EXPECT_EQ(SavedBytes(), afterClear);
   Undo(state, desktop);
   EXPECT_FALSE(state.History.CanUndo());
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 TEST_F(HistoryTest, ModifiedFollowsThePositionMarkedSaved) {
   Restart();
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
   Clear(3);
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   desktop.iconSetsToSave.push_back(scratch.File("saved.cmp"));
   ASSERT_TRUE(SaveIconSet(state, desktop));
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 
   struct Move {
     void (*command)(EditorState&, Desktop&);
     bool modified;
   };
   Clear(4);
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   // Back to the saved position, past it, and forward again.
   for (const Move& move : {Move{Undo, false}, Move{Undo, true}, Move{Redo, false}, Move{Redo, true},
                            Move{Undo, false}}) {
     move.command(state, desktop);
-    EXPECT_EQ(state.Modified, move.modified);
+    EXPECT_EQ(state.Modified(), move.modified);
   }
   // A new step after undoing past the saved position leaves it behind for good.
   Undo(state, desktop);
   Clear(5);
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   Undo(state, desktop);
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   ASSERT_TRUE(state.History.CanRedo());
   EXPECT_EQ(state.History.NextRedo().slot, 5);
 }
@@ -222,18 +222,18 @@ TEST_F(HistoryTest, OpenNeverCountsAsSavedButTheCommandLineOpenDoes) {
   Restart();
   desktop.iconSetsToOpen.push_back(OtherSetFile(3, "short.cmp"));
   OpenIconSet(state, desktop);
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   Undo(state, desktop);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 
   Restart();
   OpenIconSetAtStart(state, desktop, OtherSetFile(3, "start.cmp"));
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
   EXPECT_EQ(UndoItemText(state), "元に戻す: 開く");
   Undo(state, desktop);
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   Redo(state, desktop);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 TEST_F(HistoryTest, TheCloseQuestionFollowsTheHistory) {
@@ -277,7 +277,7 @@ TEST_F(HistoryTest, NothingToUndoOrRedoDoesNothing) {
   Redo(state, desktop);
   EXPECT_TRUE(desktop.calls.empty());
   EXPECT_EQ(SavedBytes(), before);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 TEST_F(HistoryTest, AnIconEditThatChangesNothingIsNoStep) {
@@ -297,13 +297,13 @@ TEST_F(HistoryTest, AnIconEditThatChangesNothingIsNoStep) {
   ApplyIconEdit(state, desktop, kSlot, image, mask);
   EXPECT_TRUE(desktop.calls.empty());
   EXPECT_FALSE(state.History.CanUndo());
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 
   image.SetPixel(0, 0, Rgb(1, 2, 3));
   mask.SetPixel(0, 0, colours::kBlack);
   ApplyIconEdit(state, desktop, kSlot, image, mask);
   EXPECT_EQ(state.ImageList1.ImageAt(kSlot).pixels[0], Rgb(1, 2, 3));
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   EXPECT_EQ(desktop.calls, (std::vector<std::string>{"RefreshSlotList"}));
 }
 
@@ -326,7 +326,7 @@ TEST_F(HistoryTest, KeepsTheNewestHundredSteps) {
     EXPECT_EQ(state.ImageList1.ImageAt(slot), defaults.ImageAt(slot)) << slot;
   }
   // The start can no longer be reached: the set counts as modified.
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
 }
 
 TEST_F(HistoryTest, DisabledHistoryKeepsNoStepsButModifiedStillWorks) {
@@ -334,10 +334,10 @@ TEST_F(HistoryTest, DisabledHistoryKeepsNoStepsButModifiedStillWorks) {
   state.History.SetKeepsSteps(false);
   Clear(1);
   EXPECT_FALSE(state.History.CanUndo());
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   desktop.iconSetsToSave.push_back(scratch.File("saved.cmp"));
   ASSERT_TRUE(SaveIconSet(state, desktop));
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 // The history on its own, with limits small enough to reach.

@@ -63,7 +63,7 @@ class ImportTest : public CommandTest {
   }
 
   void Reset() {
-    state.Modified = false;
+    state.History.MarkSaved();
     desktop.calls.clear();
     desktop.questions.clear();
   }
@@ -79,11 +79,11 @@ TEST_F(ImportTest, EachModeMakesItsPixelsColourTransparent) {
     Reset();
     ChooseTransparencyMode(state, mode);
     EXPECT_EQ(state.TransparencyMode, mode);
-    EXPECT_FALSE(state.Modified);
+    EXPECT_FALSE(state.Modified());
     if (mode == 4) desktop.inputAnswers.push_back("3,4");
     EXPECT_EQ(Import(path), "");
     EXPECT_EQ(Slot(), ExpectedIcon(Corners, expected[mode]));
-    EXPECT_TRUE(state.Modified);
+    EXPECT_TRUE(state.Modified());
   }
 }
 
@@ -134,12 +134,12 @@ TEST_F(ImportTest, PositionQuestionReadsTypedPosition) {
     if (c.error) {
       EXPECT_EQ(error, *c.error);
       EXPECT_EQ(Slot(), before);
-      EXPECT_FALSE(state.Modified);
+      EXPECT_FALSE(state.Modified());
       EXPECT_EQ(desktop.calls, (std::vector<std::string>{"ChoosePictureFile", "InputQuery"}));
     } else {
       EXPECT_EQ(error, "");
       EXPECT_EQ(Slot(), ExpectedIcon(Corners, c.transparent));
-      EXPECT_TRUE(state.Modified);
+      EXPECT_TRUE(state.Modified());
     }
   }
 }
@@ -149,7 +149,7 @@ TEST_F(ImportTest, CancelledQuestionReadsBottomLeft) {
   desktop.inputAnswers.push_back(std::nullopt);
   EXPECT_EQ(Import(PictureFile(BitmapFile24(16, 16, Corners))), "");
   EXPECT_EQ(Slot(), ExpectedIcon(Corners, kGreen));
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
 }
 
 TEST_F(ImportTest, StepsRunInOrderAndTakeTheSlotAfterTheQuestion) {
@@ -163,7 +163,7 @@ TEST_F(ImportTest, StepsRunInOrderAndTakeTheSlotAfterTheQuestion) {
                                                      "SelectedSlot", "RefreshSlotList"}));
   EXPECT_EQ(state.ImageList1.ImageAt(9), ExpectedIcon(Corners, kRed));
   EXPECT_EQ(Slot(), slotFiveBefore);
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
 }
 
 TEST_F(ImportTest, NoSlotFailsAfterTheDialogs) {
@@ -179,7 +179,7 @@ TEST_F(ImportTest, NoSlotFailsAfterTheDialogs) {
     EXPECT_EQ(desktop.calls,
               (std::vector<std::string>{"ChoosePictureFile", "InputQuery", "SelectedSlot"}));
     ExpectSameSet(state.ImageList1, before);
-    EXPECT_FALSE(state.Modified);
+    EXPECT_FALSE(state.Modified());
   }
 }
 
@@ -189,7 +189,7 @@ TEST_F(ImportTest, CancelledDialogChangesNothing) {
   ImportFromFile(state, desktop);
   EXPECT_EQ(desktop.calls, std::vector<std::string>{"ChoosePictureFile"});
   ExpectSameSet(state.ImageList1, before);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 TEST_F(ImportTest, PictureOfAnySizeFillsTheWholeIcon) {
@@ -239,13 +239,13 @@ TEST_F(ImportTest, ShortPixelDataLoads) {
   ChooseTransparencyMode(state, 5);
   EXPECT_EQ(Import(PictureFile(bytes)), "");
   EXPECT_EQ(Slot().pixels[15 * 16], kGreen);
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
 }
 
 TEST_F(ImportTest, EmptyFileGivesWhiteIcon) {
   EXPECT_EQ(Import(PictureFile({})), "");
   EXPECT_EQ(Slot(), ExpectedIcon([](int, int) { return colours::kWhite; }, colours::kWhite));
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
 }
 
 TEST_F(ImportTest, UnreadableFilesFailAndChangeNothing) {
@@ -269,7 +269,7 @@ TEST_F(ImportTest, UnreadableFilesFailAndChangeNothing) {
     EXPECT_EQ(Import(c.path), c.error);
     EXPECT_EQ(desktop.calls, std::vector<std::string>{"ChoosePictureFile"});
     ExpectSameSet(state.ImageList1, before);
-    EXPECT_FALSE(state.Modified);
+    EXPECT_FALSE(state.Modified());
   }
 }
 
@@ -277,7 +277,7 @@ TEST_F(ImportTest, DroppedFileImportsWithoutDialog) {
   ImportPictureFile(state, desktop, PictureFile(BitmapFile24(16, 16, Corners)));
   EXPECT_EQ(desktop.calls, (std::vector<std::string>{"SelectedSlot", "RefreshSlotList"}));
   EXPECT_EQ(Slot(), ExpectedIcon(Corners, kGreen));
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
 }
 
 TEST_F(ImportTest, PasteTakesTheClipboardPicture) {
@@ -286,7 +286,7 @@ TEST_F(ImportTest, PasteTakesTheClipboardPicture) {
   EXPECT_EQ(desktop.calls, (std::vector<std::string>{"ClipboardHasBitmap", "ReadClipboardBitmap",
                                                      "SelectedSlot", "RefreshSlotList"}));
   EXPECT_EQ(Slot(), ExpectedIcon(Corners, kGreen));
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
 }
 
 TEST_F(ImportTest, PasteWithoutBitmapDoesNothing) {
@@ -296,7 +296,7 @@ TEST_F(ImportTest, PasteWithoutBitmapDoesNothing) {
   EXPECT_EQ(desktop.calls, std::vector<std::string>{"ClipboardHasBitmap"});
   ExpectSameSet(state.ImageList1, before);
   EXPECT_EQ(state.WorkBitmap, work);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 TEST_F(ImportTest, ClipboardFailuresChangeNothing) {
@@ -308,7 +308,7 @@ TEST_F(ImportTest, ClipboardFailuresChangeNothing) {
   EXPECT_EQ(ErrorOf([&] { PasteFromClipboard(state, desktop); }),
             "クリップボードを開くことができません");
   ExpectSameSet(state.ImageList1, before);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,7 +407,7 @@ TEST_F(ImportTest, PictureAlphaDecidesTheMaskWhateverTheMode) {
         }
       }
       EXPECT_EQ(Slot(), expected);
-      EXPECT_TRUE(state.Modified);
+      EXPECT_TRUE(state.Modified());
     }
   }
 }

@@ -13,7 +13,7 @@ namespace {
 
 TEST(StoredLayoutTest, HoldsTheBuiltInSetsAndCaptions) {
   EditorState state;
-  state.Modified = true;
+  RecordSomeStep(state);
   state.TransparencyMode = 3;
   LoadStoredLayout(state);
   EXPECT_EQ(state.ImageList1.ImageCount(), 87);
@@ -23,7 +23,7 @@ TEST(StoredLayoutTest, HoldsTheBuiltInSetsAndCaptions) {
   EXPECT_EQ(state.ImageList2.ImageCount(), 7);
   EXPECT_EQ(state.ImageList2.Name(), "ImageList2");
   EXPECT_EQ(state.ListBox1.Captions(), resources::DefaultCaptions());
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
   EXPECT_EQ(state.TransparencyMode, 1);
 }
 
@@ -37,24 +37,24 @@ TEST_F(CommandTest, StartUpMakesWhiteScratchBitmaps) {
   EXPECT_EQ(state.BlankBitmap, Bitmap(16, 16));
   EXPECT_EQ(state.ImageList1.ImageCount(), 87);
   EXPECT_EQ(state.ListBox1.Count(), 87);
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 TEST_F(CommandTest, DefinitionFileWrittenThenReadAtStartUp) {
   const std::string path = scratch.File("Quenlar.def");
   state.ImageList1 = SolidSet(3, 9);
   state.ListBox1.Assign({"A", "B"});
-  state.Modified = true;
+  RecordSomeStep(state);
   SaveDefinitionFileCommand(state, path);
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
 
   EditorState next;
   LoadStoredLayout(next);
-  next.Modified = true;
+  RecordSomeStep(next);
   FormCreate(next, path);
   EXPECT_EQ(next.ImageList1.ImageCount(), 3);
   EXPECT_EQ(next.ListBox1.Captions(), (std::vector<std::string>{"A", "B"}));
-  EXPECT_FALSE(next.Modified);
+  EXPECT_FALSE(next.Modified());
 }
 
 TEST_F(CommandTest, DamagedOrFolderDefinitionFile) {
@@ -71,7 +71,7 @@ TEST_F(CommandTest, DamagedOrFolderDefinitionFile) {
   EXPECT_EQ(next.ImageList1.ImageCount(), 87);
   EXPECT_EQ(next.ListBox1.Count(), 87);
   EXPECT_EQ(next.BlankBitmap, Bitmap(16, 16));
-  EXPECT_FALSE(next.Modified);
+  EXPECT_FALSE(next.Modified());
 }
 
 }  // namespace
