@@ -17,6 +17,9 @@
 
 #include "base/ImageBudget.h"
 #include "desktop/SvgCheck.h"
+#include "desktop/JpegReader.h"
+#include "desktop/PngReader.h"
+#include "desktop/TgaReader.h"
 
 namespace tavmiro {
 namespace {
@@ -104,6 +107,10 @@ struct Candidate {
   int width = 0;
   int height = 0;
   int depth = 0;
+  // An icon's image that is a PNG file: where it lies, as the directory says.
+  bool png = false;
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
 };
 
 // Exactly 16 x 16 first, then the smallest larger one, then the largest smaller one; of equal
@@ -159,8 +166,11 @@ std::vector<Candidate> IconCandidates(QIODevice& device, qint64 start) {
                         static_cast<std::uint8_t>(directory.at(entry + 1)), 0};
     if (candidate.width == 0) candidate.width = 256;
     if (candidate.height == 0) candidate.height = 256;
-    const QByteArray data = ReadAt(device, start, LittleEndian(directory, entry + 12, 4), 32);
+    candidate.length = LittleEndian(directory, entry + 8, 4);
+    candidate.offset = LittleEndian(directory, entry + 12, 4);
+    const QByteArray data = ReadAt(device, start, candidate.offset, 32);
     if (data.size() >= 26 && StartsWith(data, "\x89PNG\r\n\x1A\n")) {
+      candidate.png = true;
       static constexpr std::array<int, 7> kChannels = {1, 0, 3, 1, 2, 0, 4};
       const int colourType = static_cast<std::uint8_t>(data.at(25));
       candidate.width = static_cast<int>(std::min<std::uint32_t>(BigEndian(data, 16), 1 << 30));
@@ -200,13 +210,37 @@ void CheckBudget(int width, int height) {
                           static_cast<std::uint64_t>(std::max(height, 0)), 1, kQtPictureBudget);
 }
 
+// An icon's PNG image, read from its own bytes only.
+std::optional<QImage> ReadIconPng(QIODevice& device, qint64 start, const Candidate& chosen) {
+  CheckBudget(chosen.width, chosen.height);
+  const qint64 at = start + chosen.offset;
+  QByteArray bytes = ReadAt(device, at, 0, std::min<qint64>(chosen.length, device.size() - at));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return ReadPng(buffer, CheckBudget);
+}
+
+// Qt's reader allocates a GIF's whole logical screen for its first frame.
+void CheckGifScreen(const QByteArray& head) {
+  constexpr int kScreenWidth = 6;
+  constexpr int kScreenHeight = 8;
+  if (head.size() < kScreenHeight + 2) return;
+  CheckBudget(static_cast<int>(LittleEndian(head, kScreenWidth, 2)),
+              static_cast<int>(LittleEndian(head, kScreenHeight, 2)));
+}
+
 std::optional<QImage> ReadRaster(QIODevice& device, qint64 start, const Format& format) {
   std::optional<Candidate> chosen;
   if (format.kind == Kind::kIcon) {
     chosen = Closest(IconCandidates(device, start));
     if (!chosen) return std::nullopt;
+    if (chosen->png) return ReadIconPng(device, start, *chosen);
   }
   if (!device.seek(start)) return std::nullopt;
+  if (format.name == "png") return ReadPng(device, CheckBudget);
+  if (format.name == "jpeg") return ReadJpeg(device, CheckBudget);
+  if (format.name == "tga") return ReadTga(device, CheckBudget);
+  if (format.name == "gif") CheckGifScreen(device.peek(10));
   QImageReader reader(&device, format.name);
   reader.setAutoDetectImageFormat(false);  // this reader or none
   reader.setAllocationLimit(static_cast<int>(kQtPictureBudget >> 20));

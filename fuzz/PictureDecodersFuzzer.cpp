@@ -1,5 +1,6 @@
-// Picture files other than bitmap files, as the import hands them to the platform's readers (Qt's
-// PNG, ICO/CUR, GIF, JPEG, SVG/SVGZ, WebP, TIFF and TGA readers behind the content sniffing). The
+// Picture files other than bitmap files, as the import hands them to the platform's readers (PNG,
+// JPEG and TGA by libpng, libjpeg-turbo and our own reader; ICO/CUR, GIF, SVG/SVGZ, WebP and TIFF
+// by Qt's, behind the content sniffing). The
 // input is the file; its name ends in ".tga", so that a file without any signature reaches the
 // TGA reader too. A picture that reads keeps within the budget and stretches onto 16 x 16 with an
 // alpha for every pixel; a picture past the budget is refused with the program's error.

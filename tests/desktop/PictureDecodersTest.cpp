@@ -23,6 +23,7 @@
 #include "commands/EditorState.h"
 #include "desktop/QtDesktop.h"
 #include "storage/PictureFile.h"
+#include "tests/desktop/PngChunks.h"
 
 namespace tavmiro {
 namespace {
@@ -127,31 +128,11 @@ QByteArray IconFile(const std::vector<QImage>& images, int type = 1) {
   return file + directory + data;
 }
 
-void PutBigEndian(QByteArray& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.append(static_cast<char>(value >> shift));
-}
-
-// One PNG chunk: length, type and data, CRC.
-QByteArray PngChunk(const char* type, const QByteArray& data) {
-  QByteArray chunk;
-  PutBigEndian(chunk, static_cast<std::uint32_t>(data.size()));
-  const QByteArray body = QByteArray(type) + data;
-  chunk.append(body);
-  PutBigEndian(chunk,
-               static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
-                                                static_cast<uInt>(body.size()))));
-  return chunk;
-}
-
 // A PNG that declares width x height, with a few bytes of pixel data: a file of a hundred bytes
 // that would decode to gigabytes.
 QByteArray PngOfHugeSize(std::uint32_t width, std::uint32_t height) {
-  QByteArray header;
-  PutBigEndian(header, width);
-  PutBigEndian(header, height);
-  header.append("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA
-  return QByteArray("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", header) +
-         PngChunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) + PngChunk("IEND", {});
+  return pngtest::PngFile(pngtest::Header(width, height, 8, 6),  // 8 bits, RGBA
+                          qCompress(QByteArray(64, '\0')).mid(4));
 }
 
 // Left half red, the rest transparent, on a 100 x 100 canvas: rendered at 16 x 16, not stretched.

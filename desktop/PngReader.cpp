@@ -1,0 +1,155 @@
+#include "desktop/PngReader.h"
+
+#include <png.h>
+
+#include <QIODevice>
+#include <QString>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavmiro {
+namespace {
+
+// The program's own sprite sheets carry a few short tEXt entries (Tavmiro-ImageCount ...); no
+// other text is kept, and no compressed one is ever unpacked.
+constexpr std::string_view kOwnTextPrefix = "Tavmiro-";
+constexpr std::size_t kMaxOwnTextBytes = 1024;
+constexpr std::size_t kMaxOwnTexts = 16;
+// Ancillary chunks libpng keeps at most (its own default is 1,000), each no larger than libpng's
+// default of 8,000,000 bytes; text, profiles and palettes of suggestions are skipped unread.
+constexpr png_uint_32 kMaxAncillaryChunks = 64;
+constexpr png_alloc_size_t kMaxChunkBytes = 8'000'000;
+constexpr png_byte kSkippedChunks[] = "zTXt\0iTXt\0tEXt\0iCCP\0sPLT\0eXIf";
+constexpr int kSkippedChunkCount = 6;
+
+struct Input {
+  QIODevice* device = nullptr;
+  png_uint_32 height = std::numeric_limits<png_uint_32>::max();
+  bool finished = false;  // the read stopped on purpose after the last row
+  std::vector<std::pair<QString, QString>> texts;
+};
+
+[[noreturn]] void Fail(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Once it has the last row, libpng's reader would go on inflating whatever compressed data
+// follows, to see it end (a few kilobytes of a file can hold gigabytes of it): the read stops
+// there instead, as nothing after the rows is needed.
+void ReadBytes(png_structp png, png_bytep data, std::size_t length) {
+  auto& input = *static_cast<Input*>(png_get_io_ptr(png));
+  if (png_get_current_pass_number(png) >= 7 || png_get_current_row_number(png) >= input.height) {
+    input.finished = true;
+    png_error(png, "every row read");
+  }
+  const auto wanted = static_cast<qint64>(length);
+  if (input.device->read(reinterpret_cast<char*>(data), wanted) != wanted) {
+    png_error(png, "cut short");
+  }
+}
+
+// Every skipped chunk (and any unknown one) passes here with its stored bytes; only the tEXt
+// entries the program wrote itself are kept. Returns 0 to let the chunk's keep setting decide.
+int ReadChunk(png_structp png, png_unknown_chunkp chunk) {
+  if (std::memcmp(chunk->name, "tEXt", 4) != 0) return 0;
+  auto& input = *static_cast<Input*>(png_get_user_chunk_ptr(png));
+  const std::string_view text(reinterpret_cast<const char*>(chunk->data), chunk->size);
+  const std::size_t keyEnd = text.find('\0');
+  if (keyEnd != std::string_view::npos && text.size() <= kMaxOwnTextBytes &&
+      text.starts_with(kOwnTextPrefix) && input.texts.size() < kMaxOwnTexts) {
+    const auto latin1 = [](std::string_view part) {
+      return QString::fromLatin1(part.data(), static_cast<qsizetype>(part.size()));
+    };
+    input.texts.emplace_back(latin1(text.substr(0, keyEnd)), latin1(text.substr(keyEnd + 1)));
+  }
+  return 1;
+}
+
+// Qt reads grey of 2 to 8 bits with a transparent grey as a palette whose transparent entry is
+// transparent black.
+void ClearTransparentGrey(int colourType, int depth, bool transparentColour, QImage& image) {
+  if (colourType != PNG_COLOR_TYPE_GRAY || depth < 2 || depth > 8 || !transparentColour) return;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(line[x]) == 0) line[x] = 0;
+    }
+  }
+}
+
+struct ReadStruct {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~ReadStruct() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
+};
+
+// The calls that may end in libpng's error (a long jump back here) stay in these two functions,
+// with nothing that needs a destructor.
+bool ReadHeader(png_structp png, png_infop info) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // the size check says too large
+  png_set_chunk_cache_max(png, kMaxAncillaryChunks);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
+  // The stream's checksum comes after the rows, where the read never goes.
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  png_read_info(png, info);
+  return true;
+}
+
+bool ReadRows(png_structp png, png_infop info, const Input& input, QImage& image) {
+  if (setjmp(png_jmpbuf(png)) != 0) return input.finished;
+  png_set_expand(png);  // palettes, grey below 8 bits, tRNS as alpha
+  // Qt keeps 16 bits and rounds them to the nearest 8-bit value when it converts to ARGB32, as
+  // libpng's scaling does (not its stripping, which keeps the high byte).
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_bgr(png);  // ARGB32's bytes
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != std::size_t{4} * static_cast<std::size_t>(image.width())) {
+    return false;
+  }
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < image.height(); ++y) png_read_row(png, image.scanLine(y), nullptr);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<QImage> ReadPng(QIODevice& device, const SizeCheck& checkSize) {
+  Input input;
+  input.device = &device;
+  ReadStruct read;
+  read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+  if (read.png == nullptr) return std::nullopt;
+  read.info = png_create_info_struct(read.png);
+  if (read.info == nullptr) return std::nullopt;
+  png_set_read_fn(read.png, &input, ReadBytes);
+  png_set_read_user_chunk_fn(read.png, &input, ReadChunk);
+  if (!ReadHeader(read.png, read.info)) return std::nullopt;
+
+  const int colourType = png_get_color_type(read.png, read.info);  // before any transformation
+  const int depth = png_get_bit_depth(read.png, read.info);
+  const bool transparentColour = png_get_valid(read.png, read.info, PNG_INFO_tRNS) != 0;
+  const png_uint_32 width = png_get_image_width(read.png, read.info);
+  const png_uint_32 height = png_get_image_height(read.png, read.info);
+  checkSize(static_cast<int>(width), static_cast<int>(height));  // both below 2^31
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
+  if (image.isNull()) return std::nullopt;
+  input.height = height;
+  if (!ReadRows(read.png, read.info, input, image)) return std::nullopt;
+  ClearTransparentGrey(colourType, depth, transparentColour, image);
+  for (const auto& [key, text] : input.texts) image.setText(key, text);
+  return image;
+}
+
+}  // namespace tavmiro

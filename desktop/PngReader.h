@@ -1,0 +1,20 @@
+#pragma once
+// PNG files read with libpng, to the pixels Qt's own reader gives (ARGB32, not premultiplied:
+// palettes, grey and tRNS expanded, 16 bits rounded to the nearest 8-bit value as Qt converts
+// its 64-bit images, no gamma), with the work a small file may ask bounded: text chunks are
+// never decompressed (only short tEXt entries named Tavmiro-* are kept, as the image's texts),
+// and nothing past the image's last row is read, so surplus compressed data is never inflated.
+
+#include <QImage>
+#include <optional>
+
+#include "desktop/SizeCheck.h"
+
+class QIODevice;
+
+namespace tavmiro {
+
+// The PNG the device holds from its current position on, or nothing when libpng gives up on it.
+std::optional<QImage> ReadPng(QIODevice& device, const SizeCheck& checkSize);
+
+}  // namespace tavmiro
