@@ -96,7 +96,7 @@ TTavmiro::TTavmiro(Options options)
   Image1->setFixedSize(16, 16);
   Image1->setScaledContents(true);
   Image1->hide();
-  ListBox1 = new SlotList(state_, this);
+  ListBox1 = new SlotList(state_.ImageList1, state_.ListBox1, this);
   ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
   CreatePopupMenu1();
   connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
