@@ -76,6 +76,9 @@ TTavmiro::TTavmiro(Options options)
   // The stored layout: the default icons, the button pictures and the 87 captions.
   LoadStoredLayout(state_);
   desktop_.SetUseNativeDialogs(options.nativeDialogs);
+  desktop_.SetIconEditor([this](const IconCanvas& canvas, std::string_view caption) {
+    return RunIconEditor(canvas, FromUtf8(caption), desktop_.UsesNativeDialogs(), this);
+  });
 
   setObjectName(QStringLiteral("Tavmiro"));
   setWindowTitle(FromUtf8(texts::kWindowCaption));
@@ -93,7 +96,7 @@ TTavmiro::TTavmiro(Options options)
   Image1->setFixedSize(16, 16);
   Image1->setScaledContents(true);
   Image1->hide();
-  ListBox1 = new SlotList(state_, this);
+  ListBox1 = new SlotList(state_.ImageList1, state_.ListBox1, this);
   ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
   CreatePopupMenu1();
   connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
@@ -348,7 +351,7 @@ void TTavmiro::Paste1Click() {
 }
 
 void TTavmiro::EditIcon1Click() {
-  EditIcon(state_, desktop_, ListBox1->SelectedSlot(), desktop_.UsesNativeDialogs(), this);
+  EditIcon(state_, desktop_, ListBox1->SelectedSlot());
 }
 
 void TTavmiro::N4Click(QAction* item) {

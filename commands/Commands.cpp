@@ -312,6 +312,18 @@ void ApplyIconEdit(EditorState& state, Desktop& desktop, int slot, const Bitmap&
   });
 }
 
+void EditIcon(EditorState& state, Desktop& desktop, int slot) {
+  if (!CanEditSlot(state.ImageList1, slot)) return;
+  // The slot's caption as the list shows it (none for a slot past the captions).
+  std::string caption;
+  if (slot < state.ListBox1.Count()) caption = DecodeForDisplay(state.ListBox1.Caption(slot));
+  const IconCanvas original = CanvasFromSlot(state.ImageList1, slot);
+  const std::optional<IconCanvas> edited = desktop.EditIconCanvas(original, caption);
+  if (!edited || *edited == original) return;
+  const CanvasBitmaps bitmaps = BitmapsFromCanvas(*edited);
+  ApplyIconEdit(state, desktop, slot, bitmaps.image, bitmaps.mask);
+}
+
 namespace {
 
 // The set as undo or redo hands it back, with the step's slot selected (a step without one keeps

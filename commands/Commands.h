@@ -8,6 +8,7 @@
 
 #include "commands/Desktop.h"
 #include "commands/EditorState.h"
+#include "commands/StepNames.h"
 
 namespace tavmiro {
 
@@ -17,18 +18,6 @@ inline constexpr std::string_view kPositionCaption = "透過マスクの設定";
 inline constexpr std::string_view kPositionPrompt = "ピクセル位置(X,Y)";
 inline constexpr std::string_view kPositionDefault = "1,1";
 }  // namespace prompts
-
-// The names of the steps in the history of the icon set, and the words of the items that take
-// them back and do them again.
-namespace steps {
-inline constexpr std::string_view kImportFromFile = "ファイルから読込む";
-inline constexpr std::string_view kPaste = "貼り付け";
-inline constexpr std::string_view kClear = "削除";
-inline constexpr std::string_view kOpen = "開く";
-inline constexpr std::string_view kIconEdit = "アイコンの編集";
-inline constexpr std::string_view kUndo = "元に戻す";
-inline constexpr std::string_view kRedo = "やり直し";
-}  // namespace steps
 
 // The one path of every change to ImageList1: the set as it is is captured for the history,
 // `change` alters the set and says whether it changed anything, the list is repainted and one
@@ -99,6 +88,11 @@ void CopyToClipboard(EditorState& state, Desktop& desktop);
 // Clear (ToolButton5Click): the selected slot becomes fully transparent, repaint, step "削除" of
 // the slot (also when it was clear already), Modified.
 void ClearSlot(EditorState& state, Desktop& desktop);
+
+// The pixel editor on slot `slot` of ImageList1 (EditIcon1Click): nothing when the slot cannot be
+// edited (CanEditSlot); otherwise the desktop's editor on the slot's canvas, and an edited canvas
+// that differs from it goes into the slot through ApplyIconEdit.
+void EditIcon(EditorState& state, Desktop& desktop, int slot);
 
 // The pixel editor's OK: slot takes the image's colours and the mask's transparency (white =
 // transparent) from their top-left 16 x 16 pixels, repaint, step "アイコンの編集" of the slot,

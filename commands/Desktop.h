@@ -1,11 +1,12 @@
 #pragma once
-// What the commands need of the desktop: dialogs, the input box, the confirmation box, the slot
-// list and the clipboard. The window implements it with Qt; tests script it.
+// What the commands need of the desktop: dialogs, the input box, the confirmation box, the pixel
+// editor, the slot list and the clipboard. The window implements it with Qt; tests script it.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "editing/IconCanvas.h"
 #include "graphics/Bitmap.h"
 #include "graphics/ByteSource.h"
 #include "graphics/Picture.h"
@@ -36,6 +37,15 @@ class Desktop {
   // "はい(&Y)" (default): Save, "いいえ(&N)": DontSave, "キャンセル" (also Escape and the prompt's
   // close box): Cancel, the window stays open.
   virtual SaveAnswer ConfirmSave() = 0;
+
+  // The pixel editor on one icon, captioned with its slot's caption as the list shows it (UTF-8):
+  // the edited canvas after OK, nothing after Cancel. A desktop without the editor gives nothing.
+  virtual std::optional<IconCanvas> EditIconCanvas(const IconCanvas& canvas,
+                                                   std::string_view slotCaption) {
+    (void)canvas;
+    (void)slotCaption;
+    return std::nullopt;
+  }
 
   // ListBox1: the selected row (-1 when none), selecting a row (undo and redo show the row they
   // changed) and the repaint of every row.

@@ -20,6 +20,7 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "desktop/Checkerboard.h"
 #include "desktop/DesktopSetup.h"
 #include "desktop/ImageConversion.h"
 #include "desktop/InputBox.h"
@@ -139,8 +140,7 @@ class PicturePreview : public QLabel {
         const Colour colour = icon.Pixel(column, row);
         const auto mix = [a](int c, int m) { return (c * a + m * (255 - a) + 127) / 255; };
         if (a < 128) {
-          const bool light = ((x / kCheckerSide) + (y / kCheckerSide)) % 2 == 0;
-          line[x] = light ? qRgb(0xFF, 0xFF, 0xFF) : qRgb(0xC8, 0xC8, 0xC8);
+          line[x] = CheckerboardColour(x, y, kCheckerSide);
         } else {
           line[x] = qRgb(mix(Red(colour), Red(matte)), mix(Green(colour), Green(matte)),
                          mix(Blue(colour), Blue(matte)));
@@ -259,6 +259,12 @@ SaveAnswer QtDesktop::ConfirmSave() {
   if (box.clickedButton() == yes) return SaveAnswer::Save;
   if (box.clickedButton() == no) return SaveAnswer::DontSave;
   return SaveAnswer::Cancel;
+}
+
+std::optional<IconCanvas> QtDesktop::EditIconCanvas(const IconCanvas& canvas,
+                                                    std::string_view slotCaption) {
+  if (!runIconEditor_) return std::nullopt;
+  return runIconEditor_(canvas, slotCaption);
 }
 
 int QtDesktop::SelectedSlot() {

@@ -1,6 +1,7 @@
 #pragma once
 // The commands' desktop on Qt: file, picture and input dialogs, the save prompt and the clipboard.
-// The slot list is reached through two callbacks so that this layer knows no view.
+// The slot list and the pixel editor are reached through callbacks so that this layer knows no
+// view.
 
 #include <QString>
 #include <functional>
@@ -25,6 +26,11 @@ class QtDesktop : public Desktop {
   QtDesktop(QWidget* parent, SlotListAccess slotList);
   ~QtDesktop() override;
 
+  // Runs the pixel editor: the edited canvas after OK, nothing after Cancel.
+  using IconEditorRun =
+      std::function<std::optional<IconCanvas>(const IconCanvas& canvas, std::string_view caption)>;
+  void SetIconEditor(IconEditorRun run) { runIconEditor_ = std::move(run); }
+
   // The platform's own file dialogs where it has them (the picture dialog always uses Qt's, for
   // its preview). Tests turn them off to drive the dialogs.
   void SetUseNativeDialogs(bool use) { useNativeDialogs_ = use; }
@@ -36,6 +42,8 @@ class QtDesktop : public Desktop {
   std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
                                         std::string_view text) override;
   SaveAnswer ConfirmSave() override;
+  std::optional<IconCanvas> EditIconCanvas(const IconCanvas& canvas,
+                                           std::string_view slotCaption) override;
   int SelectedSlot() override;
   void SelectSlot(int slot) override;
   void RefreshSlotList() override;
@@ -53,6 +61,7 @@ class QtDesktop : public Desktop {
 
   QWidget* parent_;
   SlotListAccess slotList_;
+  IconEditorRun runIconEditor_;
   bool useNativeDialogs_ = true;
   QString lastIconSetDirectory_;
   QString lastPictureFile_;

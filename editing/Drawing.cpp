@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "storage/Payload.h"
+#include "iconset/ColourPacking.h"
 
 namespace tavmiro {
 namespace {

@@ -28,14 +28,6 @@ std::uint64_t WrittenPayloadCells(const TImageList& set);
 // the like) is raised.
 void ReadPayload(TImageList& set, std::span<const std::uint8_t> payload);
 
-// One pixel of the image strip as the writer stores it: 5 bits per channel (red in bits 10-14,
-// green in 5-9, blue in 0-4; the low three bits of each channel are dropped), and back as the
-// reader widens it (each channel's top bits repeated in its low three).
-std::uint16_t PackPixel(Colour colour);
-Colour UnpackPixel(std::uint16_t pixel);
-// A plain colour as an icon set file gives it back after a save and a reopen.
-Colour StoredColour(Colour colour);
-
 enum class PayloadLayout { kCurrent, kOlder };
 
 // What a payload says of itself, for inspection: its layout as ReadPayload tells it, and the

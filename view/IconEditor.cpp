@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -18,33 +17,23 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <algorithm>
-#include <cmath>
-#include <stdexcept>
 
-#include "base/Text.h"
-#include "commands/Commands.h"
+#include "commands/StepNames.h"
+#include "desktop/Checkerboard.h"
 #include "desktop/DesktopSetup.h"
 #include "desktop/ImageConversion.h"
 #include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
 #include "editing/Drawing.h"
+#include "view/IconCanvasView.h"
+#include "view/IconPreview.h"
 
 namespace tavmiro {
 namespace {
 
-// The checkerboard behind transparent pixels.
-const QColor kCheckLight(0xFF, 0xFF, 0xFF);
-const QColor kCheckDark(0xCC, 0xCC, 0xCC);
-// Grid lines between pixels, seen on light and dark colours alike.
-const QColor kGridColour(0x80, 0x80, 0x80, 0x90);
-// The dark background of the previews.
-constexpr Colour kDarkPreview = Rgb(0x40, 0x40, 0x40);
-// Grid lines are drawn from this zoom on: below it they would hide the pixels.
-constexpr int kGridMinZoom = 4;
-// The checkerboard's squares where pixels are smaller than that.
-constexpr int kSmallCheck = 4;
+// The checkerboard's squares in a swatch.
+constexpr int kSwatchSquare = 4;
 // What the dialog needs beside its canvas (tools and previews; buttons, status and caption), for
 // fitting a large icon's zoom to the screen.
 constexpr QSize kRoomBesideCanvas(560, 160);
@@ -56,36 +45,6 @@ constexpr int kMaxPreviewWidth = 200;
 
 QColor ColourOf(Colour value) {
   return ToQColor(value);
-}
-
-// floor(a / b) for b > 0, also for negative a (a pointer left or above the canvas).
-int FloorDivide(int a, int b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
-void FillChecks(QPainter& painter, const QRect& area, int square) {
-  square = std::max(square, 1);
-  painter.fillRect(area, kCheckLight);
-  for (int y = area.top(); y <= area.bottom(); y += square) {
-    for (int x = area.left(); x <= area.right(); x += square) {
-      if ((FloorDivide(x, square) + FloorDivide(y, square)) % 2 == 0) continue;
-      painter.fillRect(QRect(x, y, square, square).intersected(area), kCheckDark);
-    }
-  }
-}
-
-// The canvas as a picture with alpha: transparent pixels fully transparent.
-QImage ImageOfCanvas(const IconCanvas& canvas) {
-  QImage image(canvas.Width(), canvas.Height(), QImage::Format_ARGB32);
-  for (int y = 0; y < canvas.Height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < canvas.Width(); ++x) {
-      const Colour value = canvas.At({x, y});
-      line[x] =
-          value == kTransparent ? qRgba(0, 0, 0, 0) : qRgb(Red(value), Green(value), Blue(value));
-    }
-  }
-  return image;
 }
 
 QString HexOf(Colour value) {
@@ -102,7 +61,7 @@ QIcon SwatchIcon(Colour paint, QSize size) {
   QPainter painter(&pixmap);
   const QRect area(QPoint(0, 0), size);
   if (paint == kTransparent) {
-    FillChecks(painter, area, kSmallCheck);
+    FillCheckerboard(painter, area, kSwatchSquare);
   } else {
     painter.fillRect(area, ColourOf(paint));
   }
@@ -130,178 +89,11 @@ const ShiftKey kShiftKeys[] = {
 
 }  // namespace
 
-// --- the zoomed canvas
-
-class IconCanvasView : public QWidget {
- public:
-  explicit IconCanvasView(IconEditor& editor) : QWidget(&editor), editor_(editor) {
-    setObjectName(QStringLiteral("Canvas"));
-    setMouseTracking(true);
-    setCursor(Qt::CrossCursor);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    Resize();
-  }
-
-  void Resize() {
-    const IconCanvas& canvas = editor_.Canvas();
-    setFixedSize(canvas.Width() * editor_.Zoom() + 1, canvas.Height() * editor_.Zoom() + 1);
-    update();
-  }
-
-  // Repaints the pixels of the area (and the grid lines round them).
-  void UpdatePixels(const Rect& area) {
-    if (IsEmpty(area)) return;
-    const int zoom = editor_.Zoom();
-    update(QRect(area.left * zoom, area.top * zoom, (area.right - area.left) * zoom + 1,
-                 (area.bottom - area.top) * zoom + 1));
-  }
-
-  PixelPoint PixelAt(const QPointF& position) const {
-    const int zoom = editor_.Zoom();
-    return {FloorDivide(static_cast<int>(std::floor(position.x())), zoom),
-            FloorDivide(static_cast<int>(std::floor(position.y())), zoom)};
-  }
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    QPainter painter(this);
-    const QRect dirty = event->rect();
-    painter.fillRect(dirty, palette().color(QPalette::Window));
-    const IconCanvas& canvas = editor_.Canvas();
-    const int zoom = editor_.Zoom();
-    const int left = std::max(0, dirty.left() / zoom);
-    const int top = std::max(0, dirty.top() / zoom);
-    const int right = std::min(canvas.Width(), dirty.right() / zoom + 1);
-    const int bottom = std::min(canvas.Height(), dirty.bottom() / zoom + 1);
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) {
-        const QRect cell(x * zoom, y * zoom, zoom, zoom);
-        const Colour value = canvas.At({x, y});
-        if (value == kTransparent && zoom >= kGridMinZoom) {
-          // Four squares a pixel, so that every transparent pixel shows as one.
-          painter.fillRect(cell, kCheckLight);
-          const int half = zoom / 2;
-          painter.fillRect(QRect(cell.left() + half, cell.top(), zoom - half, half), kCheckDark);
-          painter.fillRect(QRect(cell.left(), cell.top() + half, half, zoom - half), kCheckDark);
-        } else if (value == kTransparent) {
-          // Pixels too small for squares of their own take part in squares of 4 screen pixels.
-          const bool dark = (cell.left() / kSmallCheck + cell.top() / kSmallCheck) % 2 != 0;
-          painter.fillRect(cell, dark ? kCheckDark : kCheckLight);
-        } else {
-          painter.fillRect(cell, ColourOf(value));
-        }
-      }
-    }
-    if (editor_.GridShown() && zoom >= kGridMinZoom) {
-      painter.setPen(kGridColour);
-      for (int x = left; x <= right; ++x) {
-        painter.drawLine(x * zoom, top * zoom, x * zoom, bottom * zoom);
-      }
-      for (int y = top; y <= bottom; ++y) {
-        painter.drawLine(left * zoom, y * zoom, right * zoom, y * zoom);
-      }
-    }
-  }
-
-  void mousePressEvent(QMouseEvent* event) override {
-    editor_.CanvasPressed(PixelAt(event->position()), event->button(), event->modifiers());
-    event->accept();
-  }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    editor_.CanvasMoved(PixelAt(event->position()));
-    event->accept();
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    editor_.CanvasReleased(event->button());
-    event->accept();
-  }
-  void leaveEvent(QEvent* event) override {
-    editor_.PointerLeft();
-    QWidget::leaveEvent(event);
-  }
-  void wheelEvent(QWheelEvent* event) override {
-    if ((event->modifiers() & Qt::ControlModifier) == 0) {
-      event->ignore();  // the scroll area scrolls
-      return;
-    }
-    const int steps = event->angleDelta().y();
-    if (steps > 0) editor_.ZoomIn();
-    if (steps < 0) editor_.ZoomOut();
-    event->accept();
-  }
-
- private:
-  IconEditor& editor_;
-};
-
-// --- the previews: 1x and 2x over the tool-bar face, white, dark grey and the checkerboard
-
-class IconPreview : public QWidget {
- public:
-  static constexpr int kMargin = 6;
-  // Larger icons are previewed at 1x only.
-  static constexpr int kMaxDoubledSide = 64;
-
-  explicit IconPreview(IconEditor& editor) : QWidget(&editor), editor_(editor) {
-    setObjectName(QStringLiteral("Preview"));
-    const IconCanvas& canvas = editor_.Canvas();
-    const int scales = Scales();
-    int width = 0;
-    for (int scale = 1; scale <= scales; ++scale) width = canvas.Width() * scale + 2 * kMargin;
-    int height = 0;
-    for (int scale = 1; scale <= scales; ++scale) height += canvas.Height() * scale + 2 * kMargin;
-    setFixedSize(width * 4, height);
-  }
-
-  int Scales() const {
-    const IconCanvas& canvas = editor_.Canvas();
-    return std::max(canvas.Width(), canvas.Height()) <= kMaxDoubledSide ? 2 : 1;
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const IconCanvas& canvas = editor_.Canvas();
-    const QImage icon = ImageOfCanvas(canvas);
-    const int tileWidth = width() / 4;
-    int top = 0;
-    for (int scale = 1; scale <= Scales(); ++scale) {
-      const int tileHeight = canvas.Height() * scale + 2 * kMargin;
-      for (int background = 0; background < 4; ++background) {
-        const QRect tile(background * tileWidth, top, tileWidth, tileHeight);
-        switch (background) {
-          case 0:
-            painter.fillRect(tile, ColourOf(colours::kMatte));
-            break;
-          case 1:
-            painter.fillRect(tile, Qt::white);
-            break;
-          case 2:
-            painter.fillRect(tile, ColourOf(kDarkPreview));
-            break;
-          default:
-            FillChecks(painter, tile, kSmallCheck);
-            break;
-        }
-        const QSize size(canvas.Width() * scale, canvas.Height() * scale);
-        const QPoint at(tile.left() + (tile.width() - size.width()) / 2,
-                        tile.top() + (tile.height() - size.height()) / 2);
-        painter.drawImage(QRect(at, size), icon);
-      }
-      top += tileHeight;
-    }
-  }
-
- private:
-  IconEditor& editor_;
-};
-
 // --- the dialog
 
 IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, bool nativeDialogs,
                        QWidget* parent)
-    : QDialog(parent), session_(canvas), nativeDialogs_(nativeDialogs) {
+    : QDialog(parent), tools_(canvas), nativeDialogs_(nativeDialogs) {
   setObjectName(QStringLiteral("IconEditor"));
   setWindowTitle(FromUtf8(texts::kIconEditorCaption) + slotCaption);
   setModal(true);
@@ -314,14 +106,23 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
   const QSize room(
       std::max(available.width() * 9 / 10 - kRoomBesideCanvas.width(), kSmallestRoom),
       std::max(available.height() * 9 / 10 - kRoomBesideCanvas.height(), kSmallestRoom));
+  int zoom = kDefaultZoom;
   if (canvas.Width() != TImageList::kDefaultSize || canvas.Height() != TImageList::kDefaultSize) {
     const int fitted = std::min(room.width() / std::max(canvas.Width(), 1),
                                 room.height() / std::max(canvas.Height(), 1));
-    zoom_ = std::clamp(fitted, 1, kDefaultZoom);
-    minZoom_ = std::min(kMinZoom, zoom_);
+    zoom = std::clamp(fitted, 1, kDefaultZoom);
+    minZoom_ = std::min(kMinZoom, zoom);
   }
 
-  canvasView_ = new IconCanvasView(*this);
+  canvasView_ = new IconCanvasView(Canvas(), zoom, this);
+  connect(canvasView_, &IconCanvasView::Pressed, this, &IconEditor::CanvasPressed);
+  connect(canvasView_, &IconCanvasView::Moved, this, &IconEditor::CanvasMoved);
+  connect(canvasView_, &IconCanvasView::Released, this, &IconEditor::CanvasReleased);
+  connect(canvasView_, &IconCanvasView::PointerLeft, this, &IconEditor::PointerLeft);
+  connect(canvasView_, &IconCanvasView::ZoomWheeled, this, [this](int step) {
+    if (step > 0) ZoomIn();
+    if (step < 0) ZoomOut();
+  });
   canvasArea_ = new QScrollArea(this);
   canvasArea_->setObjectName(QStringLiteral("CanvasArea"));
   canvasArea_->setWidget(canvasView_);
@@ -329,7 +130,7 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
   canvasArea_->setBackgroundRole(QPalette::Dark);
   const QSize shown = canvasView_->size().boundedTo(room) + QSize(4, 4);
   canvasArea_->setMinimumSize(shown);
-  preview_ = new IconPreview(*this);
+  preview_ = new IconPreview(Canvas(), this);
 
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("Status"));
@@ -379,7 +180,7 @@ QToolButton* IconEditor::AddToolButton(QGridLayout* layout, int row, int column,
   button->setCheckable(true);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   button->setFocusPolicy(Qt::NoFocus);
-  tools_->addButton(button, static_cast<int>(tool));
+  toolButtons_->addButton(button, static_cast<int>(tool));
   layout->addWidget(button, row, column);
   return button;
 }
@@ -401,8 +202,8 @@ QWidget* IconEditor::CreateToolColumn() {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  tools_ = new QButtonGroup(this);
-  tools_->setExclusive(true);
+  toolButtons_ = new QButtonGroup(this);
+  toolButtons_->setExclusive(true);
   auto* toolGrid = new QGridLayout;
   toolGrid->setSpacing(2);
   AddToolButton(toolGrid, 0, 0, DrawingTool::kPencil, texts::kToolPencil, texts::kHintPencil);
@@ -412,8 +213,8 @@ QWidget* IconEditor::CreateToolColumn() {
   AddToolButton(toolGrid, 2, 0, DrawingTool::kLine, texts::kToolLine, texts::kToolLine);
   AddToolButton(toolGrid, 2, 1, DrawingTool::kRectangle, texts::kToolRectangle,
                 texts::kToolRectangle);
-  tools_->button(static_cast<int>(tool_))->setChecked(true);
-  connect(tools_, &QButtonGroup::idClicked, this,
+  toolButtons_->button(static_cast<int>(Tool()))->setChecked(true);
+  connect(toolButtons_, &QButtonGroup::idClicked, this,
           [this](int id) { SetTool(static_cast<DrawingTool>(id)); });
   layout->addLayout(toolGrid);
 
@@ -463,7 +264,7 @@ QWidget* IconEditor::CreateToolColumn() {
   grid_->setObjectName(QStringLiteral("Grid"));
   grid_->setChecked(true);
   grid_->setFocusPolicy(Qt::NoFocus);
-  connect(grid_, &QCheckBox::toggled, this, [this] { canvasView_->update(); });
+  connect(grid_, &QCheckBox::toggled, canvasView_, &IconCanvasView::SetGridShown);
   layout->addWidget(grid_);
   layout->addStretch(1);
   return column;
@@ -583,31 +384,37 @@ void IconEditor::CreateShortcuts() {
 // --- state
 
 void IconEditor::SetTool(DrawingTool tool) {
-  tool_ = tool;
-  if (QAbstractButton* button = tools_->button(static_cast<int>(tool))) button->setChecked(true);
+  tools_.SetTool(tool);
+  if (QAbstractButton* button = toolButtons_->button(static_cast<int>(tool))) {
+    button->setChecked(true);
+  }
 }
 
 void IconEditor::SetPaint(Colour paint) {
-  paint_ = QuantisedPaint(paint);
+  tools_.SetPaint(paint);
   ShowPaint();
 }
 
 void IconEditor::ShowPaint() {
-  swatch_->setIcon(SwatchIcon(paint_, swatch_->iconSize()));
-  swatch_->setText(paint_ == kTransparent ? FromUtf8(texts::kTransparentChoice) : HexOf(paint_));
-  transparentChoice_->setChecked(paint_ == kTransparent);
+  const Colour paint = Paint();
+  swatch_->setIcon(SwatchIcon(paint, swatch_->iconSize()));
+  swatch_->setText(paint == kTransparent ? FromUtf8(texts::kTransparentChoice) : HexOf(paint));
+  transparentChoice_->setChecked(paint == kTransparent);
+}
+
+int IconEditor::Zoom() const {
+  return canvasView_->Zoom();
 }
 
 void IconEditor::SetZoom(int zoom) {
   zoom = std::clamp(zoom, minZoom_, kMaxZoom);
-  if (zoom == zoom_) return;
+  if (zoom == Zoom()) return;
   // The pixel at the middle of the view stays there.
   const QPointF middle(
       canvasArea_->horizontalScrollBar()->value() + canvasArea_->viewport()->width() / 2.0,
       canvasArea_->verticalScrollBar()->value() + canvasArea_->viewport()->height() / 2.0);
-  const double factor = static_cast<double>(zoom) / zoom_;
-  zoom_ = zoom;
-  canvasView_->Resize();
+  const double factor = static_cast<double>(zoom) / Zoom();
+  canvasView_->SetZoom(zoom);
   canvasArea_->horizontalScrollBar()->setValue(
       static_cast<int>(middle.x() * factor - canvasArea_->viewport()->width() / 2.0));
   canvasArea_->verticalScrollBar()->setValue(
@@ -615,15 +422,17 @@ void IconEditor::SetZoom(int zoom) {
 }
 
 void IconEditor::ZoomIn() {
-  SetZoom(zoom_ < kMinZoom ? zoom_ + 1 : zoom_ + kZoomStep);
+  const int zoom = Zoom();
+  SetZoom(zoom < kMinZoom ? zoom + 1 : zoom + kZoomStep);
 }
 
 void IconEditor::ZoomOut() {
-  SetZoom(zoom_ <= kMinZoom ? zoom_ - 1 : std::max(zoom_ - kZoomStep, kMinZoom));
+  const int zoom = Zoom();
+  SetZoom(zoom <= kMinZoom ? zoom - 1 : std::max(zoom - kZoomStep, kMinZoom));
 }
 
 bool IconEditor::GridShown() const {
-  return grid_ != nullptr && grid_->isChecked();
+  return canvasView_->GridShown();
 }
 
 void IconEditor::SetGridShown(bool shown) {
@@ -639,62 +448,41 @@ QWidget* IconEditor::CanvasWidget() const {
 }
 
 QPoint IconEditor::PixelCentre(PixelPoint pixel) const {
-  return QPoint(pixel.x * zoom_ + zoom_ / 2, pixel.y * zoom_ + zoom_ / 2);
+  return canvasView_->PixelCentre(pixel);
 }
 
 // --- drawing
 
+namespace {
+
+PointerButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return PointerButton::kLeft;
+    case Qt::RightButton:
+      return PointerButton::kRight;
+    default:
+      return PointerButton::kOther;
+  }
+}
+
+}  // namespace
+
 void IconEditor::CanvasPressed(PixelPoint pixel, Qt::MouseButton button,
                                Qt::KeyboardModifiers modifiers) {
   pointer_ = pixel;
-  // A press of the stroke's own button means its release went elsewhere: that stroke is over.
-  if (stroke_ && button == stroke_->button) CanvasReleased(button);
-  if (stroke_ || (button != Qt::LeftButton && button != Qt::RightButton)) return;
-  if ((modifiers & Qt::ControlModifier) != 0 || tool_ == DrawingTool::kPicker) {
-    Pick(pixel);
-    return;
-  }
-  const Colour paint =
-      button == Qt::RightButton || tool_ == DrawingTool::kEraser ? kTransparent : paint_;
-  if (tool_ == DrawingTool::kFill) {
-    Edit([pixel, paint](IconCanvas& canvas) { return FloodFill(canvas, pixel, paint); });
-    return;
-  }
-  stroke_ = Stroke{button, paint, pixel, pixel};
-  session_.BeginStroke();
-  if (tool_ == DrawingTool::kLine || tool_ == DrawingTool::kRectangle) {
-    Shows(DrawShape(pixel));
-  } else {
-    Shows(session_.Apply(
-        [pixel, paint](IconCanvas& canvas) { return DrawPoint(canvas, pixel, paint); }));
-  }
+  Shows(tools_.Press(pixel, ButtonOf(button), (modifiers & Qt::ControlModifier) != 0));
   ShowStatus();
 }
 
 void IconEditor::CanvasMoved(PixelPoint pixel) {
   pointer_ = pixel;
-  if (stroke_ && pixel != stroke_->last) {
-    if (tool_ == DrawingTool::kLine || tool_ == DrawingTool::kRectangle) {
-      const Rect reverted = session_.RevertStroke();
-      Shows(Union(reverted, DrawShape(pixel)));
-    } else {
-      // Consecutive pointer positions are joined, however fast the pointer moves.
-      const PixelPoint from = stroke_->last;
-      const Colour paint = stroke_->paint;
-      Shows(session_.Apply([from, pixel, paint](IconCanvas& canvas) {
-        return DrawLine(canvas, from, pixel, paint);
-      }));
-    }
-    stroke_->last = pixel;
-  }
+  Shows(tools_.Move(pixel));
   ShowStatus();
 }
 
 void IconEditor::CanvasReleased(Qt::MouseButton button) {
-  if (!stroke_ || button != stroke_->button) return;
-  stroke_.reset();
-  session_.EndStroke();
-  AfterStep();
+  Shows(tools_.Release(ButtonOf(button)));
 }
 
 void IconEditor::PointerLeft() {
@@ -702,54 +490,35 @@ void IconEditor::PointerLeft() {
   ShowStatus();
 }
 
-Rect IconEditor::DrawShape(PixelPoint to) {
-  const PixelPoint from = stroke_->anchor;
-  const Colour paint = stroke_->paint;
-  if (tool_ == DrawingTool::kLine) {
-    return session_.Apply(
-        [from, to, paint](IconCanvas& canvas) { return DrawLine(canvas, from, to, paint); });
-  }
-  return session_.Apply([from, to, paint](IconCanvas& canvas) {
-    return DrawRectangleOutline(canvas, from, to, paint);
-  });
-}
-
-void IconEditor::Pick(PixelPoint pixel) {
-  if (!Canvas().Contains(pixel)) return;
-  SetPaint(PickColour(Canvas(), pixel));
-}
-
 void IconEditor::Edit(const IconEditSession::Edit& edit) {
-  if (stroke_) return;  // not in the middle of a stroke
-  Shows(session_.Apply(edit));
-  AfterStep();
-}
-
-void IconEditor::Shows(const Rect& changed) {
-  if (IsEmpty(changed)) return;
-  canvasView_->UpdatePixels(changed);
-  preview_->update();
-}
-
-void IconEditor::AfterStep() {
-  undo_->setEnabled(session_.CanUndo());
-  redo_->setEnabled(session_.CanRedo());
-  undoButton_->setEnabled(session_.CanUndo());
-  redoButton_->setEnabled(session_.CanRedo());
-  RebuildUsedColours();
-  ShowStatus();
+  Shows(tools_.Apply(edit));
 }
 
 void IconEditor::Undo() {
-  if (stroke_) return;
-  Shows(session_.Undo());
-  AfterStep();
+  Shows(tools_.Undo());
 }
 
 void IconEditor::Redo() {
-  if (stroke_) return;
-  Shows(session_.Redo());
-  AfterStep();
+  Shows(tools_.Redo());
+}
+
+void IconEditor::Shows(const EditorTools::Outcome& outcome) {
+  if (!IsEmpty(outcome.changed)) {
+    canvasView_->UpdatePixels(outcome.changed);
+    preview_->update();
+  }
+  if (outcome.paintChanged) ShowPaint();
+  if (outcome.stepEnded) AfterStep();
+}
+
+void IconEditor::AfterStep() {
+  const IconEditSession& session = Session();
+  undo_->setEnabled(session.CanUndo());
+  redo_->setEnabled(session.CanRedo());
+  undoButton_->setEnabled(session.CanUndo());
+  redoButton_->setEnabled(session.CanRedo());
+  RebuildUsedColours();
+  ShowStatus();
 }
 
 void IconEditor::RebuildUsedColours() {
@@ -786,7 +555,7 @@ void IconEditor::ShowStatus() {
 
 void IconEditor::ChooseColour() {
   InstallQtTranslations();
-  QColorDialog dialog(paint_ == kTransparent ? QColor(Qt::black) : ColourOf(paint_), this);
+  QColorDialog dialog(Paint() == kTransparent ? QColor(Qt::black) : ColourOf(Paint()), this);
   dialog.setObjectName(QStringLiteral("IconColourDialog"));
   dialog.setOption(QColorDialog::DontUseNativeDialog, !nativeDialogs_);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -809,28 +578,18 @@ bool IconEditor::ConfirmDiscard() {
 }
 
 void IconEditor::reject() {
-  if (stroke_) {
-    stroke_.reset();
-    session_.EndStroke();
-    AfterStep();
-  }
-  if (session_.Changed() && !ConfirmDiscard()) return;
+  Shows(tools_.FinishStroke());
+  if (Session().Changed() && !ConfirmDiscard()) return;
   QDialog::reject();
 }
 
-// --- opening from the window
+// --- opening
 
-void EditIcon(EditorState& state, Desktop& desktop, int slot, bool nativeDialogs, QWidget* parent) {
-  if (!CanEditSlot(state.ImageList1, slot)) return;
-  // The slot's caption as the list shows it (none for a slot past the captions).
-  QString caption;
-  if (slot < state.ListBox1.Count()) {
-    caption = QString::fromStdString(DecodeForDisplay(state.ListBox1.Caption(slot)));
-  }
-  IconEditor editor(CanvasFromSlot(state.ImageList1, slot), caption, nativeDialogs, parent);
-  if (editor.exec() != QDialog::Accepted || !editor.Session().Changed()) return;
-  const CanvasBitmaps bitmaps = BitmapsFromCanvas(editor.Canvas());
-  ApplyIconEdit(state, desktop, slot, bitmaps.image, bitmaps.mask);
+std::optional<IconCanvas> RunIconEditor(const IconCanvas& canvas, const QString& slotCaption,
+                                        bool nativeDialogs, QWidget* parent) {
+  IconEditor editor(canvas, slotCaption, nativeDialogs, parent);
+  if (editor.exec() != QDialog::Accepted) return std::nullopt;
+  return editor.Canvas();
 }
 
 }  // namespace tavmiro

@@ -1,15 +1,13 @@
 #pragma once
-// The pixel editor: one icon zoomed on a canvas, drawn on with the tools of editing/Drawing.h,
-// previewed as Quenlar shows it, with its own undo and redo. OK hands the result back; the
-// dialog itself never touches the icon set.
+// The pixel editor: one icon zoomed on a canvas, drawn on with the tools of editing/, previewed
+// as Quenlar shows it, with its own undo and redo. It is given a canvas and gives one back; the
+// icon set is the commands' business.
 
 #include <QDialog>
 #include <QString>
 #include <optional>
 
-#include "commands/Desktop.h"
-#include "commands/EditorState.h"
-#include "editing/IconEditSession.h"
+#include "editing/EditorTools.h"
 
 class QAbstractButton;
 class QAction;
@@ -24,8 +22,6 @@ namespace tavmiro {
 
 class IconCanvasView;
 class IconPreview;
-
-enum class DrawingTool { kPencil, kEraser, kFill, kPicker, kLine, kRectangle };
 
 class IconEditor : public QDialog {
   Q_OBJECT
@@ -43,15 +39,15 @@ class IconEditor : public QDialog {
              QWidget* parent = nullptr);
   ~IconEditor() override;
 
-  const IconEditSession& Session() const { return session_; }
-  const IconCanvas& Canvas() const { return session_.Canvas(); }
+  const IconEditSession& Session() const { return tools_.Session(); }
+  const IconCanvas& Canvas() const { return tools_.Canvas(); }
 
-  DrawingTool Tool() const { return tool_; }
+  DrawingTool Tool() const { return tools_.Tool(); }
   void SetTool(DrawingTool tool);
   // The current colour as drawing stores it, or kTransparent.
-  Colour Paint() const { return paint_; }
+  Colour Paint() const { return tools_.Paint(); }
   void SetPaint(Colour paint);
-  int Zoom() const { return zoom_; }
+  int Zoom() const;
   int MinZoom() const { return minZoom_; }
   void SetZoom(int zoom);
   void ZoomIn();
@@ -67,12 +63,6 @@ class IconEditor : public QDialog {
   // Cancel, Escape and the close box: after a change the user is asked first.
   void reject() override;
 
-  // What the canvas reports (the canvas widget maps pointer positions to pixels).
-  void CanvasPressed(PixelPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-  void CanvasMoved(PixelPoint pixel);
-  void CanvasReleased(Qt::MouseButton button);
-  void PointerLeft();
-
  private:
   QWidget* CreateToolColumn();
   QWidget* CreateActionRows();
@@ -86,40 +76,32 @@ class IconEditor : public QDialog {
   QAction* AddShortcut(const char* name, const QList<QKeySequence>& keys,
                        const std::function<void()>& handler);
 
+  // What the canvas reports, handed to the tools.
+  void CanvasPressed(PixelPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void CanvasMoved(PixelPoint pixel);
+  void CanvasReleased(Qt::MouseButton button);
+  void PointerLeft();
+
   void Edit(const IconEditSession::Edit& edit);  // one step
-  void Shows(const Rect& changed);               // repaints what changed
-  void AfterStep();                              // palette, undo and redo after a step
+  void Shows(const EditorTools::Outcome& outcome);
+  void AfterStep();  // palette, undo and redo after a step
   void Undo();
   void Redo();
-  void Pick(PixelPoint pixel);
-  Rect DrawShape(PixelPoint to);
   void ChooseColour();
   void RebuildUsedColours();
   void ShowPaint();
   void ShowStatus();
   bool ConfirmDiscard();
 
-  IconEditSession session_;
+  EditorTools tools_;
   bool nativeDialogs_;
-  DrawingTool tool_ = DrawingTool::kPencil;
-  Colour paint_ = colours::kBlack;
-  int zoom_ = kDefaultZoom;
   int minZoom_ = kMinZoom;
-
-  // The stroke under way: its button, paint, first and last pixel.
-  struct Stroke {
-    Qt::MouseButton button;
-    Colour paint;
-    PixelPoint anchor;
-    PixelPoint last;
-  };
-  std::optional<Stroke> stroke_;
   std::optional<PixelPoint> pointer_;  // the pixel under the pointer, if over the canvas
 
   IconCanvasView* canvasView_ = nullptr;
   QScrollArea* canvasArea_ = nullptr;
   IconPreview* preview_ = nullptr;
-  QButtonGroup* tools_ = nullptr;
+  QButtonGroup* toolButtons_ = nullptr;
   QToolButton* swatch_ = nullptr;
   QToolButton* transparentChoice_ = nullptr;
   QWidget* usedColours_ = nullptr;
@@ -135,8 +117,8 @@ class IconEditor : public QDialog {
   QAction* redo_ = nullptr;
 };
 
-// Opens the editor on slot `slot` of ImageList1 (nothing happens when the slot cannot be edited,
-// see CanEditSlot); OK puts the result into the slot through ApplyIconEdit.
-void EditIcon(EditorState& state, Desktop& desktop, int slot, bool nativeDialogs, QWidget* parent);
+// Runs the editor on the canvas: the edited canvas after OK, nothing after Cancel.
+std::optional<IconCanvas> RunIconEditor(const IconCanvas& canvas, const QString& slotCaption,
+                                        bool nativeDialogs, QWidget* parent);
 
 }  // namespace tavmiro

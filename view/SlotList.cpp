@@ -48,9 +48,9 @@ void DrawCrispIcon(QPainter& painter, const QPoint& position, const QImage& icon
 
 // --- rows
 
-SlotListModel::SlotListModel(const EditorState& state, QObject* parent)
-    : QAbstractListModel(parent), state_(state) {
-  captions_ = state_.ListBox1;
+SlotListModel::SlotListModel(const SlotCatalogue& captions, QObject* parent)
+    : QAbstractListModel(parent), source_(captions) {
+  captions_ = source_;
   for (int i = 0; i < captions_.Count(); ++i) decoded_.append(Decode(captions_.Caption(i)));
 }
 
@@ -71,9 +71,9 @@ Qt::ItemFlags SlotListModel::flags(const QModelIndex& index) const {
 }
 
 void SlotListModel::SyncCaptions() {
-  if (captions_ == state_.ListBox1) return;
+  if (captions_ == source_) return;
   beginResetModel();
-  captions_ = state_.ListBox1;
+  captions_ = source_;
   decoded_.clear();
   for (int i = 0; i < captions_.Count(); ++i) decoded_.append(Decode(captions_.Caption(i)));
   endResetModel();
@@ -81,8 +81,8 @@ void SlotListModel::SyncCaptions() {
 
 // --- ListBox1DrawItem
 
-SlotListDelegate::SlotListDelegate(const EditorState& state, QObject* parent)
-    : QStyledItemDelegate(parent), state_(state) {}
+SlotListDelegate::SlotListDelegate(const TImageList& icons, QObject* parent)
+    : QStyledItemDelegate(parent), icons_(icons) {}
 
 void SlotListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
@@ -97,7 +97,7 @@ void SlotListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->fillRect(rect, ToQColor(fill));
 
   // The icon through its mask: transparent pixels keep the fill colour.
-  const TImageList& icons = state_.ImageList1;
+  const TImageList& icons = icons_;
   if (row < icons.ImageCount()) {
     Bitmap cell(icons.Width(), icons.Height());
     cell.SetFillColour(fill);
@@ -154,10 +154,10 @@ QSize SlotListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 
 // --- the list
 
-SlotList::SlotList(const EditorState& state, QWidget* parent)
+SlotList::SlotList(const TImageList& icons, const SlotCatalogue& captions, QWidget* parent)
     : QListView(parent),
-      model_(new SlotListModel(state, this)),
-      delegate_(new SlotListDelegate(state, this)) {
+      model_(new SlotListModel(captions, this)),
+      delegate_(new SlotListDelegate(icons, this)) {
   setObjectName(QStringLiteral("ListBox1"));
   setModel(model_);
   setItemDelegate(delegate_);

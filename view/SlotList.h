@@ -8,16 +8,17 @@
 #include <QStyledItemDelegate>
 #include <vector>
 
-#include "commands/EditorState.h"
 #include "graphics/Colour.h"
+#include "iconset/ImageList.h"
+#include "iconset/SlotCatalogue.h"
 
 namespace tavmiro {
 
-// The rows: the captions of the editor state, decoded for display once per change.
+// The rows: the window's captions (ListBox1's), decoded for display once per change.
 class SlotListModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  explicit SlotListModel(const EditorState& state, QObject* parent = nullptr);
+  explicit SlotListModel(const SlotCatalogue& captions, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -25,10 +26,9 @@ class SlotListModel : public QAbstractListModel {
 
   // Takes the captions again when they have changed (the rows are rebuilt, the selection goes).
   void SyncCaptions();
-  const EditorState& State() const { return state_; }
 
  private:
-  const EditorState& state_;
+  const SlotCatalogue& source_;
   SlotCatalogue captions_;  // as last taken
   QStringList decoded_;
 };
@@ -43,7 +43,7 @@ class SlotListDelegate : public QStyledItemDelegate {
   static constexpr int kTextLeft = 20;
   static constexpr int kTextTop = 4;
 
-  SlotListDelegate(const EditorState& state, QObject* parent);
+  SlotListDelegate(const TImageList& icons, QObject* parent);
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -59,14 +59,15 @@ class SlotListDelegate : public QStyledItemDelegate {
   void SetBackgroundColour(Colour colour) { background_ = colour; }
 
  private:
-  const EditorState& state_;
+  const TImageList& icons_;
   Colour background_ = colours::kButtonFace;
 };
 
 class SlotList : public QListView {
   Q_OBJECT
  public:
-  explicit SlotList(const EditorState& state, QWidget* parent = nullptr);
+  // icons and captions: ImageList1 and ListBox1, which the window keeps and changes in place.
+  SlotList(const TImageList& icons, const SlotCatalogue& captions, QWidget* parent = nullptr);
 
   // The selected row, -1 when none.
   int SelectedSlot() const;

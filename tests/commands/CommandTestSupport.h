@@ -167,6 +167,11 @@ class ScriptedDesktop : public Desktop {
   bool clipboardLocked = false;        // another program holds it open
   std::vector<Bitmap> clipboardWrites;
 
+  // The pixel editor: what the user makes of the canvas it shows (nothing: Cancel), and the
+  // captions it was shown with. Unset, the editor fails the test and answers Cancel.
+  std::function<std::optional<IconCanvas>(const IconCanvas&)> iconEditor;
+  std::vector<std::string> iconEditorCaptions;
+
   // Every call in order, by name; RefreshSlotList notes whether Modified was already set.
   std::vector<std::string> calls;
   std::vector<Question> questions;
@@ -200,6 +205,16 @@ class ScriptedDesktop : public Desktop {
     const SaveAnswer answer = saveAnswers.front();
     saveAnswers.pop_front();
     return answer;
+  }
+  std::optional<IconCanvas> EditIconCanvas(const IconCanvas& canvas,
+                                           std::string_view slotCaption) override {
+    calls.push_back("EditIconCanvas");
+    iconEditorCaptions.emplace_back(slotCaption);
+    if (!iconEditor) {
+      ADD_FAILURE() << "unexpected pixel editor";
+      return std::nullopt;
+    }
+    return iconEditor(canvas);
   }
   int SelectedSlot() override {
     calls.push_back("SelectedSlot");

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "storage/Payload.h"
+#include "iconset/ColourPacking.h"
 #include "tests/editing/CanvasArt.h"
 
 namespace tavmiro {
@@ -351,27 +351,15 @@ TEST(DrawingTest, EveryChannelValueIsQuantisedAsTheFileGivesItBack) {
   EXPECT_EQ(QuantisedPaint(colours::kButtonFace), QuantisedPaint(SystemColour(15)));
 }
 
-// Through the real payload writer and reader: one 16 x 16 icon holding every channel value.
-TEST(DrawingTest, QuantisedColoursAreWhatASavedAndReadSetHolds) {
-  TImageList set;
-  Image image;
+// What the payload makes of a colour is StoredColour (tested with the payload): drawing stores the
+// same.
+TEST(DrawingTest, QuantisedColoursAreTheColoursASavedSetHolds) {
   for (int value = 0; value < 256; ++value) {
     const auto v = static_cast<std::uint8_t>(value);
-    image.pixels.push_back(
-        Rgb(v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v * 7)));
+    const Colour colour =
+        Rgb(v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v * 7));
+    EXPECT_EQ(QuantisedPaint(colour), StoredColour(colour)) << value;
   }
-  image.mask.assign(256, 0);
-  set.AddImage(image);
-  TImageList reread;
-  ReadPayload(reread, WritePayload(set));
-  ASSERT_EQ(reread.ImageCount(), 1);
-  for (std::size_t i = 0; i < 256; ++i) {
-    EXPECT_EQ(reread.ImageAt(0).pixels[i], QuantisedPaint(image.pixels[i])) << i;
-  }
-  // And the drawn colours come back from a second round unchanged.
-  TImageList again;
-  ReadPayload(again, WritePayload(reread));
-  EXPECT_EQ(again.ImageAt(0), reread.ImageAt(0));
 }
 
 TEST(DrawingTest, DrawingStoresTheQuantisedColourAndLeavesOtherPixelsAlone) {

@@ -9,6 +9,7 @@
 #include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "iconset/ColourPacking.h"
 
 namespace tavmiro {
 namespace {
@@ -568,5 +569,28 @@ TEST(PayloadTest, DescribesShortAndOlderPayloadsWithWhatTheyHold) {
   EXPECT_FALSE(empty.count);
   EXPECT_FALSE(empty.flags);
 }
+// One 16 x 16 icon holding every channel value comes back in the set's pixel format, and a second
+// round changes nothing.
+TEST(PayloadTest, ColoursComeBackAsTheSetStoresThem) {
+  TImageList set;
+  Image image;
+  for (int value = 0; value < 256; ++value) {
+    const auto v = static_cast<std::uint8_t>(value);
+    image.pixels.push_back(
+        Rgb(v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v * 7)));
+  }
+  image.mask.assign(256, 0);
+  set.AddImage(image);
+  TImageList reread;
+  ReadPayload(reread, WritePayload(set));
+  ASSERT_EQ(reread.ImageCount(), 1);
+  for (std::size_t i = 0; i < 256; ++i) {
+    EXPECT_EQ(reread.ImageAt(0).pixels[i], StoredColour(image.pixels[i])) << i;
+  }
+  TImageList again;
+  ReadPayload(again, WritePayload(reread));
+  EXPECT_EQ(again.ImageAt(0), reread.ImageAt(0));
+}
+
 }  // namespace
 }  // namespace tavmiro

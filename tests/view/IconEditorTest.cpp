@@ -81,7 +81,10 @@ TEST_F(IconEditorTest, CaptionZoomAndGridAtStart) {
   EXPECT_EQ(editor_->Paint(), colours::kBlack);
 }
 
-TEST_F(IconEditorTest, PencilJoinsPointerPositionsAndRightButtonDrawsTransparent) {
+// What the tools do is tested in tests/editing; here the canvas hands them the pixel under the
+// pointer with its button and Ctrl, the tool buttons choose the tool, and the keys take steps back
+// and again.
+TEST_F(IconEditorTest, PointerButtonsAndKeysReachTheTools) {
   Open(Canvas16({{8, "qqqqqqqqqqqqqqqq"}}));
   editor_->SetPaint(kRed);
   Press({1, 1});
@@ -102,6 +105,20 @@ TEST_F(IconEditorTest, PencilJoinsPointerPositionsAndRightButtonDrawsTransparent
   QTest::keyClick(editor_.get(), Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(editor_->Canvas().At({5, 3}), kRed);
   EXPECT_EQ(ShownColour({5, 3}), kRed);
+
+  // Ctrl and a press picks the colour under the pointer (as drawing stores it) and draws nothing.
+  Press({0, 8}, Qt::LeftButton, Qt::ControlModifier);
+  Release({0, 8});
+  EXPECT_EQ(editor_->Paint(), Rgb(0x10, 0x31, 0x52));
+  EXPECT_EQ(Find<QToolButton>("CurrentColour")->text(), QStringLiteral("#103152"));
+  EXPECT_EQ(editor_->Canvas().At({0, 8}), test::kUnstoredColour);
+
+  // The fill's button, then a press fills the transparent area round the pixel.
+  Find<QToolButton>("Tool2")->click();
+  EXPECT_EQ(editor_->Tool(), DrawingTool::kFill);
+  Drag({0, 0}, {0, 0});
+  EXPECT_EQ(editor_->Canvas().At({15, 0}), Rgb(0x10, 0x31, 0x52));
+  EXPECT_EQ(ShownColour({15, 0}), Rgb(0x10, 0x31, 0x52));
 }
 
 // Records the areas a widget paints.
@@ -130,22 +147,6 @@ TEST_F(IconEditorTest, AStrokeRepaintsOnlyThePixelsItChanged) {
   EXPECT_EQ(recorder.painted.boundingRect(), QRect(60, 80, 41, 21));
 }
 
-TEST_F(IconEditorTest, APressWhoseReleaseWentElsewhereEndsItsStroke) {
-  Open(Canvas16({}));
-  Press({1, 1});
-  Press({5, 5});                   // the release of the first press never came
-  Press({2, 2}, Qt::RightButton);  // another button during a stroke draws nothing
-  Release({2, 2}, Qt::RightButton);
-  Release({5, 5});
-  EXPECT_EQ(ArtOf(editor_->Canvas()),
-            ArtOf(Canvas16({{1, ".k.............."}, {5, ".....k.........."}})));
-  // Two strokes, two steps.
-  QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{1, ".k.............."}})));
-  QTest::keyClick(editor_.get(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(editor_->Canvas(), editor_->Session().Original());
-}
-
 TEST_F(IconEditorTest, TheCurrentColourIsWhatTheFileKeeps) {
   Open(Canvas16({}));
   editor_->SetPaint(test::kUnstoredColour);
@@ -168,37 +169,6 @@ TEST_F(IconEditorTest, TheCurrentColourIsWhatTheFileKeeps) {
   Find<QToolButton>("TransparentChoice")->click();
   EXPECT_EQ(editor_->Paint(), kTransparent);
   EXPECT_EQ(swatch->text(), QStringLiteral("透明"));
-}
-
-TEST_F(IconEditorTest, ToolsFillLineRectangleEraserAndPicker) {
-  Open(Canvas16({{0, "gggg............"}, {1, "g..g............"}, {2, "gggg............"}}));
-  editor_->SetPaint(kBlue);
-  editor_->SetTool(DrawingTool::kFill);
-  Drag({1, 1}, {1, 1});
-  editor_->SetTool(DrawingTool::kLine);
-  Press({5, 5});
-  Move({12, 12});
-  Move({12, 5});  // the line follows the pointer; the earlier one is gone
-  Release({12, 5});
-  editor_->SetTool(DrawingTool::kRectangle);
-  Drag({5, 8}, {7, 10});
-  editor_->SetTool(DrawingTool::kEraser);
-  Drag({0, 0}, {1, 0});
-  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{0, "..gg............"},
-                                                      {1, "gbbg............"},
-                                                      {2, "gggg............"},
-                                                      {5, ".....bbbbbbbb..."},
-                                                      {8, ".....bbb........"},
-                                                      {9, ".....b.b........"},
-                                                      {10, ".....bbb........"}})));
-  // Ctrl+click picks with any tool; the picker tool picks without Ctrl.
-  Press({3, 0}, Qt::LeftButton, Qt::ControlModifier);
-  Release({3, 0});
-  EXPECT_EQ(editor_->Paint(), Rgb(0x00, 0xFF, 0x00));
-  editor_->SetTool(DrawingTool::kPicker);
-  Drag({0, 0}, {0, 0});
-  EXPECT_EQ(editor_->Paint(), kTransparent);
-  EXPECT_EQ(ArtOf(editor_->Canvas()).substr(0, 4), "..gg");
 }
 
 TEST_F(IconEditorTest, WholeIconActionsAndArrowKeys) {
@@ -267,7 +237,8 @@ TEST_F(IconEditorTest, AnotherImageSizeIsEditedAtItsSizeFittedToTheScreen) {
     const PixelPoint corner{size.width() - 1, size.height() - 1};
     Drag(corner, corner);
     EXPECT_EQ(editor_->Canvas().At(corner), colours::kBlack);
-    // Transparent pixels show the checkerboard at any zoom: two colours in the top-left corner.
+    // Transparent pixels show the checkerboard at any zoom: its two colours in the top-left
+    // corner.
     editor_->SetGridShown(false);
     const QImage shown = Canvas()->grab().toImage();
     const int zoom = editor_->Zoom();
@@ -275,7 +246,7 @@ TEST_F(IconEditorTest, AnotherImageSizeIsEditedAtItsSizeFittedToTheScreen) {
     for (int y = 0; y < std::min(size.height() - 1, 8) * zoom; ++y) {
       for (int x = 0; x < std::min(size.width(), 8) * zoom; ++x) seen.insert(shown.pixel(x, y));
     }
-    EXPECT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen, (QSet<QRgb>{qRgb(0xFF, 0xFF, 0xFF), qRgb(0xCC, 0xCC, 0xCC)}));
   }
 }
 

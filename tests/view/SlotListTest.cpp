@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QtMath>
 
+#include "commands/EditorState.h"
 #include "desktop/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/view/DropAt.h"
@@ -55,7 +56,7 @@ EditorState SmallState() {
 
 class SlotListTest : public ::testing::Test {
  protected:
-  SlotListTest() : state_(SmallState()), list_(state_) {
+  SlotListTest() : state_(SmallState()), list_(state_.ImageList1, state_.ListBox1) {
     list_.resize(175, 200);
     list_.SetBackgroundColour(kGreen);
     list_.show();
@@ -175,7 +176,7 @@ TEST_F(SlotListTest, CtrlCInTheListLeavesTheClipboardAloneAndPassesTheKeyOn) {
 TEST(SlotListInAWindow, CtrlCInTheListRunsTheWindowsCopyShortcut) {
   EditorState state = SmallState();
   QWidget window;
-  auto* list = new SlotList(state, &window);
+  auto* list = new SlotList(state.ImageList1, state.ListBox1, &window);
   list->resize(175, 200);
   QAction copy(&window);
   copy.setShortcut(QKeySequence::Copy);
@@ -323,7 +324,7 @@ class IconDensityTest : public ::testing::TestWithParam<qreal> {};
 TEST_P(IconDensityTest, TheIconCoversSixteenLogicalPixelsWithoutSmoothing) {
   const qreal ratio = GetParam();
   EditorState state = FramedIconState();
-  SlotList list(state);
+  SlotList list(state.ImageList1, state.ListBox1);
   ShowWithoutFocus(list);
   const QSize size = list.viewport()->size();
   QImage surface(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
@@ -357,7 +358,7 @@ TEST(SlotListOnScaledScreen, IconsAreSixteenLogicalPixelsAtScaleFactorsOneOneAnd
   if (qEnvironmentVariableIsSet(kScaledRun)) {
     const qreal expected = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
     EditorState state = FramedIconState();
-    SlotList list(state);
+    SlotList list(state.ImageList1, state.ListBox1);
     ShowWithoutFocus(list);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     ASSERT_DOUBLE_EQ(list.devicePixelRatioF(), expected);
@@ -485,7 +486,7 @@ TEST_F(SlotListTest, ACaptionTooLongForTheRowEndsInAnEllipsisAndShowsWholeAsAToo
 TEST(SlotListDefaults, ShowsTheEightySevenDefaultCaptionsInTwentyPixelRows) {
   EditorState state;
   LoadStoredLayout(state);
-  SlotList list(state);
+  SlotList list(state.ImageList1, state.ListBox1);
   list.resize(175, 339);
   list.show();
   ASSERT_EQ(list.model()->rowCount(), 87);

@@ -1,0 +1,132 @@
+#include "view/IconCanvasView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "desktop/Checkerboard.h"
+#include "desktop/ImageConversion.h"
+
+namespace tavmiro {
+namespace {
+
+// Grid lines between pixels, seen on light and dark colours alike.
+const QColor kGridColour(0x80, 0x80, 0x80, 0x90);
+// The checkerboard's squares where pixels are too small for squares of their own.
+constexpr int kSmallSquare = 4;
+
+// floor(a / b) for b > 0, also for negative a (a pointer left of or above the canvas).
+int FloorDivide(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+}  // namespace
+
+IconCanvasView::IconCanvasView(const IconCanvas& canvas, int zoom, QWidget* parent)
+    : QWidget(parent), canvas_(canvas), zoom_(zoom) {
+  setObjectName(QStringLiteral("Canvas"));
+  setMouseTracking(true);
+  setCursor(Qt::CrossCursor);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  SetZoom(zoom);
+}
+
+void IconCanvasView::SetZoom(int zoom) {
+  zoom_ = zoom;
+  setFixedSize(canvas_.Width() * zoom_ + 1, canvas_.Height() * zoom_ + 1);
+  update();
+}
+
+void IconCanvasView::SetGridShown(bool shown) {
+  gridShown_ = shown;
+  update();
+}
+
+void IconCanvasView::UpdatePixels(const Rect& area) {
+  if (IsEmpty(area)) return;
+  update(QRect(area.left * zoom_, area.top * zoom_, (area.right - area.left) * zoom_ + 1,
+               (area.bottom - area.top) * zoom_ + 1));
+}
+
+PixelPoint IconCanvasView::PixelAt(const QPointF& position) const {
+  return {FloorDivide(static_cast<int>(std::floor(position.x())), zoom_),
+          FloorDivide(static_cast<int>(std::floor(position.y())), zoom_)};
+}
+
+QPoint IconCanvasView::PixelCentre(PixelPoint pixel) const {
+  return QPoint(pixel.x * zoom_ + zoom_ / 2, pixel.y * zoom_ + zoom_ / 2);
+}
+
+void IconCanvasView::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect dirty = event->rect();
+  painter.fillRect(dirty, palette().color(QPalette::Window));
+  const int zoom = zoom_;
+  const int left = std::max(0, dirty.left() / zoom);
+  const int top = std::max(0, dirty.top() / zoom);
+  const int right = std::min(canvas_.Width(), dirty.right() / zoom + 1);
+  const int bottom = std::min(canvas_.Height(), dirty.bottom() / zoom + 1);
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      const QRect cell(x * zoom, y * zoom, zoom, zoom);
+      const Colour value = canvas_.At({x, y});
+      if (value == kTransparent && zoom >= kGridMinZoom) {
+        // Four squares a pixel, so that every transparent pixel shows as one.
+        painter.fillRect(cell, QColor(kCheckerLight));
+        const int half = zoom / 2;
+        painter.fillRect(QRect(cell.left() + half, cell.top(), zoom - half, half),
+                         QColor(kCheckerDark));
+        painter.fillRect(QRect(cell.left(), cell.top() + half, half, zoom - half),
+                         QColor(kCheckerDark));
+      } else if (value == kTransparent) {
+        // Pixels too small for squares of their own take part in the board's larger squares.
+        painter.fillRect(cell, QColor(CheckerboardColour(cell.left(), cell.top(), kSmallSquare)));
+      } else {
+        painter.fillRect(cell, ToQColor(value));
+      }
+    }
+  }
+  if (gridShown_ && zoom >= kGridMinZoom) {
+    painter.setPen(kGridColour);
+    for (int x = left; x <= right; ++x) {
+      painter.drawLine(x * zoom, top * zoom, x * zoom, bottom * zoom);
+    }
+    for (int y = top; y <= bottom; ++y) {
+      painter.drawLine(left * zoom, y * zoom, right * zoom, y * zoom);
+    }
+  }
+}
+
+void IconCanvasView::mousePressEvent(QMouseEvent* event) {
+  emit Pressed(PixelAt(event->position()), event->button(), event->modifiers());
+  event->accept();
+}
+
+void IconCanvasView::mouseMoveEvent(QMouseEvent* event) {
+  emit Moved(PixelAt(event->position()));
+  event->accept();
+}
+
+void IconCanvasView::mouseReleaseEvent(QMouseEvent* event) {
+  emit Released(event->button());
+  event->accept();
+}
+
+void IconCanvasView::leaveEvent(QEvent* event) {
+  emit PointerLeft();
+  QWidget::leaveEvent(event);
+}
+
+void IconCanvasView::wheelEvent(QWheelEvent* event) {
+  if ((event->modifiers() & Qt::ControlModifier) == 0) {
+    event->ignore();  // the scroll area scrolls
+    return;
+  }
+  const int step = event->angleDelta().y();
+  if (step != 0) emit ZoomWheeled(step > 0 ? 1 : -1);
+  event->accept();
+}
+
+}  // namespace tavmiro
