@@ -75,7 +75,9 @@ class ByteWalker {
 // The scans of the file, counted from its start-of-scan markers up to one past the limit. In
 // entropy-coded data a 0xFF is followed only by 0x00 or a restart marker, so every other marker
 // found is a real one, and segments are skipped by their lengths.
-int CountScans(QIODevice& device) {
+}  // namespace
+
+int CountJpegScans(QIODevice& device) {
   ByteWalker walker(device);
   std::uint8_t first = 0;
   std::uint8_t second = 0;
@@ -102,6 +104,8 @@ int CountScans(QIODevice& device) {
   }
   return scans;
 }
+
+namespace {
 
 struct Source {
   jpeg_source_mgr manager{};  // first: libjpeg sees only this
@@ -202,7 +206,7 @@ bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, QImage& image,
 
 std::optional<QImage> ReadJpeg(QIODevice& device, const SizeCheck& checkSize) {
   const qint64 start = device.pos();
-  const int scans = CountScans(device);
+  const int scans = CountJpegScans(device);
   if (scans == 0 || scans > kMaxJpegScans || !device.seek(start)) return std::nullopt;
 
   ErrorManager errors;

@@ -17,6 +17,10 @@ namespace tavmiro {
 // about ten.
 inline constexpr int kMaxJpegScans = 1000;
 
+// The scans of the JPEG the device holds from its current position on, counted from its markers
+// up to one past kMaxJpegScans; 0 when it does not start as a JPEG file. Moves the device.
+int CountJpegScans(QIODevice& device);
+
 // The JPEG the device holds from its current position on, or nothing when it has more scans
 // than kMaxJpegScans or libjpeg gives up on it.
 std::optional<QImage> ReadJpeg(QIODevice& device, const SizeCheck& checkSize);

@@ -1,13 +1,16 @@
 #include "desktop/PngReader.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <QIODevice>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -150,6 +153,95 @@ std::optional<QImage> ReadPng(QIODevice& device, const SizeCheck& checkSize) {
   ClearTransparentGrey(colourType, depth, transparentColour, image);
   for (const auto& [key, text] : input.texts) image.setText(key, text);
   return image;
+}
+
+namespace {
+
+// What the rows of a PNG inflate to: each row's filter byte and pixels, pass by pass when
+// interlaced.
+std::uint64_t RowDataBytes(png_uint_32 width, png_uint_32 height, int bitsPerPixel,
+                           bool interlaced) {
+  const auto rows = [&](std::uint64_t columns, std::uint64_t count) {
+    if (columns == 0 || count == 0) return std::uint64_t{0};
+    return count * (1 + (columns * static_cast<std::uint64_t>(bitsPerPixel) + 7) / 8);
+  };
+  if (!interlaced) return rows(width, height);
+  std::uint64_t total = 0;
+  for (int pass = 0; pass < 7; ++pass) {
+    total += rows(PNG_PASS_COLS(width, pass), PNG_PASS_ROWS(height, pass));
+  }
+  return total;
+}
+
+int ChannelsOf(int colourType) {
+  switch (colourType) {
+    case PNG_COLOR_TYPE_RGB:
+      return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      return 2;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      return 4;
+    default:
+      return 1;  // grey, palette
+  }
+}
+
+}  // namespace
+
+bool PngWorkIsBounded(const QByteArray& bytes) {
+  constexpr std::size_t kSignatureBytes = 8;
+  constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
+  // A little more than the rows may come out of a sound file's data; far less than a bomb's.
+  constexpr std::uint64_t kSlackBytes = 64 * 1024;
+  const auto* data = reinterpret_cast<const png_byte*>(bytes.constData());
+  const auto size = static_cast<std::size_t>(bytes.size());
+  if (size < kSignatureBytes || png_sig_cmp(data, 0, kSignatureBytes) != 0) return false;
+
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return false;
+  std::array<Bytef, 16 * 1024> sink{};
+  std::optional<std::uint64_t> allowed;  // from the header
+  std::uint64_t produced = 0;
+  bool bounded = true;
+  bool streamEnded = false;
+  for (std::size_t at = kSignatureBytes; bounded && size - at >= kChunkFrame;) {
+    const png_uint_32 length = png_get_uint_32(data + at);
+    if (length > size - at - kChunkFrame) break;  // cut short: the readers stop there too
+    const std::string_view type(reinterpret_cast<const char*>(data + at + 4), 4);
+    const png_byte* body = data + at + 8;
+    if (type == "IHDR" && length >= 13) {
+      const int bits = body[8] * ChannelsOf(body[9]);
+      allowed =
+          RowDataBytes(png_get_uint_32(body), png_get_uint_32(body + 4), bits, body[12] != 0) +
+          kSlackBytes;
+    } else if (type == "zTXt" || type == "iTXt") {
+      bounded = false;
+    } else if (type == "IDAT") {
+      if (!allowed) {
+        bounded = false;
+        break;
+      }
+      stream.next_in = const_cast<Bytef*>(body);
+      stream.avail_in = length;
+      while (!streamEnded && stream.avail_in > 0) {
+        stream.next_out = sink.data();
+        stream.avail_out = static_cast<uInt>(sink.size());
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        produced += sink.size() - stream.avail_out;
+        if (produced > *allowed) {
+          bounded = false;
+          break;
+        }
+        if (result == Z_STREAM_END) streamEnded = true;
+        if (result != Z_OK && result != Z_STREAM_END) break;  // damaged: the reader says so
+      }
+    } else if (type == "IEND") {
+      break;
+    }
+    at += kChunkFrame + length;
+  }
+  inflateEnd(&stream);
+  return bounded && allowed.has_value();
 }
 
 }  // namespace tavmiro

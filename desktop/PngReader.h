@@ -5,6 +5,7 @@
 // never decompressed (only short tEXt entries named Tavmiro-* are kept, as the image's texts),
 // and nothing past the image's last row is read, so surplus compressed data is never inflated.
 
+#include <QByteArray>
 #include <QImage>
 #include <optional>
 
@@ -13,6 +14,12 @@
 class QIODevice;
 
 namespace tavmiro {
+
+// Whether a PNG in memory asks only bounded work of any reader, its rows included: no compressed
+// text, and pixel data that inflates to no more than its rows need (found by inflating it up to
+// one byte past that, nothing kept). For pictures that another reader decodes (those embedded in
+// an SVG document): readers that read to the end of the data would inflate every surplus byte.
+bool PngWorkIsBounded(const QByteArray& bytes);
 
 // The PNG the device holds from its current position on, or nothing when libpng gives up on it.
 std::optional<QImage> ReadPng(QIODevice& device, const SizeCheck& checkSize);

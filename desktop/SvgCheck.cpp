@@ -17,7 +17,9 @@
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "base/Messages.h"
+#include "desktop/JpegReader.h"
 #include "desktop/PictureDecoders.h"
+#include "desktop/PngReader.h"
 
 namespace tavmiro {
 namespace {
@@ -113,6 +115,12 @@ std::optional<QSize> EmbeddedSize(const QByteArray& bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
+  // Qt's own readers decode what the document embeds, and even asking them for the size reads
+  // the chunks before the pixels: the work our readers bound by themselves is checked first.
+  if (*expected == "png" && !PngWorkIsBounded(bytes)) return std::nullopt;
+  if (*expected == "jpeg" && (CountJpegScans(buffer) > kMaxJpegScans || !buffer.seek(0))) {
+    return std::nullopt;
+  }
   QImageReader reader(&buffer);
   if (reader.format() != *expected) return std::nullopt;
   const QSize size = reader.size();

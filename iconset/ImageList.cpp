@@ -162,7 +162,8 @@ void TImageList::CheckCoversImageSize(const Bitmap& bitmap) const {
   }
 }
 
-// The index is checked only after the block is taken, as the replacements always did.
+// The index is checked only after the block is taken: a bad index with a bitmap too small
+// reports the bitmap.
 void TImageList::PutReplacement(int index, Image candidate) {
   if (index < 0 || index >= ImageCount()) {
     throw EInvalidOperation(std::string(messages::kReplaceImageFailed));

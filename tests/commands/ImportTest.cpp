@@ -443,7 +443,7 @@ TEST_F(ImportTest, PictureWithAlphaIsOneStepUndone) {
 }
 
 // A picture file the bitmap reader refuses for its signature reaches the desktop's readers; one
-// they do not take either fails as before.
+// they do not take either is an invalid bitmap.
 TEST_F(ImportTest, OtherFormatsComeFromTheDesktopsReaders) {
   const std::string path =
       PictureFile(Bytes{0x89, 'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "outline.png");

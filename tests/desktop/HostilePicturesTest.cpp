@@ -508,6 +508,15 @@ Measured ReadInChild(const QByteArray& bytes, const char* fileName) {
   return measured;
 }
 
+// An SVG document of 16 x 16 that draws the picture from a data: URI.
+QByteArray SvgEmbedding(const QByteArray& picture, const char* type) {
+  return QByteArray(
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+             "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"16\" height=\"16\">"
+             "<image width=\"16\" height=\"16\" xlink:href=\"data:") +
+         type + ";base64," + picture.toBase64() + "\"/></svg>";
+}
+
 std::string TooLarge(const char* width, const char* height) {
   return messages::Format(messages::kImageTooLarge, {width, height, "1"});
 }
@@ -532,6 +541,14 @@ TEST(HostilePictures, EachIsRefusedOrReadWithinBounds) {
        [] { return WithScans(ProgressiveJpeg(), kMaxJpegScans + 1); }, "refused"},
       {"JPEG: scans up to the limit", "scans.jpg",
        [] { return WithScans(ProgressiveJpeg(), kMaxJpegScans); }, "64x64"},
+      // Qt's own readers decode what an SVG document embeds: refused before they see it.
+      {"SVG: embeds the PNG with the text chunks", "text.svg",
+       [] { return SvgEmbedding(PngWithTextBomb(), "image/png"); }, "refused"},
+      {"SVG: embeds the PNG with the surplus zeros", "surplus.svg",
+       [] { return SvgEmbedding(PngWithSurplusRows(), "image/png"); }, "refused"},
+      {"SVG: embeds a JPEG of one scan past the limit", "scans.svg",
+       [] { return SvgEmbedding(WithScans(ProgressiveJpeg(), kMaxJpegScans + 1), "image/jpeg"); },
+       "refused"},
       {"TGA: 44 bytes claiming 4096 x 4096", "short.tga",
        [] {
          QByteArray file(18, '\0');
