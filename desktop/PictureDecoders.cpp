@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "base/ImageBudget.h"
-#include "desktop/SvgCheck.h"
 #include "desktop/JpegReader.h"
 #include "desktop/PngReader.h"
+#include "desktop/SvgCheck.h"
 #include "desktop/TgaReader.h"
 
 namespace tavmiro {

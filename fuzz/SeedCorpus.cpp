@@ -534,6 +534,8 @@ void HostileSvgSeeds(const std::string& folder) {
   Save(folder, "stylesheet.svg",
        Joined(Text("<?xml-stylesheet type=\"text/css\" href=\"/nonexistent/style.css\"?>\n"),
               SvgOf("<rect width=\"8\" height=\"8\"/>")));
+}
+
 // PNG files put together chunk by chunk (the program's writer makes RGBA only).
 void PutBig32(Bytes& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8)
