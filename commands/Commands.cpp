@@ -145,14 +145,15 @@ void OpenIconSetAtStart(EditorState& state, Desktop& desktop, const std::string&
 }
 
 void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& path) {
-  // The file is read into a full copy of the set, so attributes the file does not mention keep
-  // their values and a damaged file leaves the set in memory untouched.
+  // The file is read into a copy of the set (which shares its images), so attributes the file
+  // does not mention keep their values and a damaged file leaves the set in memory untouched.
   TImageList opened = state.ImageList1;
   LoadIconSetFile(path, opened, kMainWindowReservedNames);
 
   // A file with fewer icons replaces only the first slots; the later ones keep their icons, at
-  // the file's image size. A file of a few bytes can ask for any size: AppendImages refuses a
-  // merged set past the decoded-image budget before it copies anything.
+  // the file's image size (shared when the size is the set's). A file of a few bytes can ask for
+  // any size: AppendImages refuses a merged set past the decoded-image budget before it copies
+  // anything.
   opened.AppendImages(state.ImageList1, opened.ImageCount());
 
   EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
@@ -304,12 +305,12 @@ void ClearSlot(EditorState& state, Desktop& desktop) {
 
 void ApplyIconEdit(EditorState& state, Desktop& desktop, int slot, const Bitmap& image,
                    const Bitmap& mask) {
-  const bool inSet = slot >= 0 && slot < state.ImageList1.ImageCount();
-  const Image previous = inSet ? state.ImageList1.ImageAt(slot) : Image{};
+  // A copy of the set shares its images: the slot's old image is kept without copying it.
+  const TImageList previous = state.ImageList1;
   EditHistory::Snapshot before = state.History.Capture(state.ImageList1);
   // Refuses a slot outside the set or a bitmap too small before it changes anything.
   state.ImageList1.ReplaceImage(slot, image, mask);
-  if (state.ImageList1.ImageAt(slot) == previous) return;
+  if (state.ImageList1.ImageAt(slot) == previous.ImageAt(slot)) return;
   desktop.RefreshSlotList();
   RecordStep(state, steps::kIconEdit, slot, std::move(before));
 }
