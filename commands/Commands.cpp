@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/ImageBudget.h"
 #include "base/Text.h"
 #include "commands/IntegerText.h"
 #include "commands/ReservedNames.h"
@@ -154,6 +155,19 @@ void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& pa
   // the file's image size (shared when the size is the set's). A file of a few bytes can ask for
   // any size: AppendImages refuses a merged set past the decoded-image budget before it copies
   // anything.
+  const int kept = std::max(state.ImageList1.ImageCount() - opened.ImageCount(), 0);
+  CheckDecodedImageBudget(static_cast<std::uint64_t>(opened.Width()),
+                          static_cast<std::uint64_t>(opened.Height()),
+                          static_cast<std::uint64_t>(opened.ImageCount() + kept));
+  // The file's images and the later slots at a new size are new: older steps make room for them
+  // first.
+  const bool resized =
+      opened.Width() != state.ImageList1.Width() || opened.Height() != state.ImageList1.Height();
+  const std::size_t imageBytes = static_cast<std::size_t>(opened.Width()) *
+                                 static_cast<std::size_t>(opened.Height()) * (sizeof(Colour) + 1);
+  state.History.MakeRoom(
+      imageBytes * static_cast<std::size_t>(opened.ImageCount() + (resized ? kept : 0)),
+      state.ImageList1);
   opened.AppendImages(state.ImageList1, opened.ImageCount());
 
   EditHistory::Snapshot before = state.History.Capture(state.ImageList1);

@@ -56,6 +56,13 @@ void EditHistory::DropOldestOverLimits(const TImageList& set) {
   }
 }
 
+void EditHistory::MakeRoom(std::size_t bytes, const TImageList& set) {
+  while (!steps_.empty() && MemoryBytes(set) + bytes > maxBytes_) {
+    steps_.pop_front();
+    if (position_ > 0) --position_;
+  }
+}
+
 EditHistory::StepName EditHistory::NextUndo() const {
   const Step& step = steps_.at(position_ - 1);
   return {step.name, step.slot};

@@ -64,6 +64,11 @@ class EditHistory {
   // cannot keep the step (no memory), it keeps none at all and the set counts as modified.
   void Record(std::string_view name, int slot, Snapshot before, const TImageList& after);
 
+  // Before a command makes `bytes` of new images: drops the oldest steps (every one, if need be)
+  // until the set, its steps and those bytes fit the limit, so that a large Open never holds the
+  // old steps and the new set at once. The set itself stays as it is.
+  void MakeRoom(std::size_t bytes, const TImageList& set);
+
   bool CanUndo() const { return position_ > 0; }
   bool CanRedo() const { return position_ < steps_.size(); }
   // The step Undo / Redo would take; only when CanUndo / CanRedo.

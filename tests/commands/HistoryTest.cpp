@@ -505,5 +505,23 @@ TEST(EditHistoryTest, TheSetAndItsStepsStayWithinTheBound) {
   EXPECT_FALSE(history.CanUndo());
 }
 
+TEST(EditHistoryTest, MakeRoomDropsTheOldestStepsBeforeANewSetIsMade) {
+  const std::size_t setBytes = EditHistory().MemoryBytes(SquareSet(87, 64, 0));
+  EditHistory history(EditHistory::kMaxSteps, 5 * setBytes / 2);
+  const TImageList first = SquareSet(87, 64, 0);
+  const TImageList opened = SquareSet(87, 64, 1);
+  const TImageList cleared = Cleared(opened, 1);
+  history.Record("open", 0, history.Capture(first), opened);
+  history.Record("clear", 1, history.Capture(opened), cleared);
+
+  history.MakeRoom(setBytes, cleared);  // the first set goes with the oldest step
+  EXPECT_EQ(history.StepCount(), 1);
+  EXPECT_EQ(history.NextUndo().name, "clear");
+  EXPECT_LE(history.MemoryBytes(cleared) + setBytes, 5 * setBytes / 2);
+  history.MakeRoom(10 * setBytes, cleared);
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_TRUE(history.Modified());
+}
+
 }  // namespace
 }  // namespace tavmiro::test
