@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/ImageBudget.h"
 #include "base/Text.h"
 #include "commands/IntegerText.h"
 #include "commands/ReservedNames.h"
@@ -145,14 +146,28 @@ void OpenIconSetAtStart(EditorState& state, Desktop& desktop, const std::string&
 }
 
 void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& path) {
-  // The file is read into a full copy of the set, so attributes the file does not mention keep
-  // their values and a damaged file leaves the set in memory untouched.
+  // The file is read into a copy of the set (which shares its images), so attributes the file
+  // does not mention keep their values and a damaged file leaves the set in memory untouched.
   TImageList opened = state.ImageList1;
   LoadIconSetFile(path, opened, kMainWindowReservedNames);
 
   // A file with fewer icons replaces only the first slots; the later ones keep their icons, at
-  // the file's image size. A file of a few bytes can ask for any size: AppendImages refuses a
-  // merged set past the decoded-image budget before it copies anything.
+  // the file's image size (shared when the size is the set's). A file of a few bytes can ask for
+  // any size: AppendImages refuses a merged set past the decoded-image budget before it copies
+  // anything.
+  const int kept = std::max(state.ImageList1.ImageCount() - opened.ImageCount(), 0);
+  CheckDecodedImageBudget(static_cast<std::uint64_t>(opened.Width()),
+                          static_cast<std::uint64_t>(opened.Height()),
+                          static_cast<std::uint64_t>(opened.ImageCount() + kept));
+  // The file's images and the later slots at a new size are new: older steps make room for them
+  // first.
+  const bool resized =
+      opened.Width() != state.ImageList1.Width() || opened.Height() != state.ImageList1.Height();
+  const std::size_t imageBytes = static_cast<std::size_t>(opened.Width()) *
+                                 static_cast<std::size_t>(opened.Height()) * (sizeof(Colour) + 1);
+  state.History.MakeRoom(
+      imageBytes * static_cast<std::size_t>(opened.ImageCount() + (resized ? kept : 0)),
+      state.ImageList1);
   opened.AppendImages(state.ImageList1, opened.ImageCount());
 
   // Every opened set counts as unsaved: the step is never the saved position.
@@ -303,12 +318,12 @@ void ClearSlot(EditorState& state, Desktop& desktop) {
 
 void ApplyIconEdit(EditorState& state, Desktop& desktop, int slot, const Bitmap& image,
                    const Bitmap& mask) {
-  const bool inSet = slot >= 0 && slot < state.ImageList1.ImageCount();
-  const Image previous = inSet ? state.ImageList1.ImageAt(slot) : Image{};
+  // A copy of the set shares its images: the slot's old image is kept without copying it.
+  const TImageList previous = state.ImageList1;
   ChangeIconSet(state, desktop, steps::kIconEdit, slot, [&](TImageList& set) {
     // Refuses a slot outside the set or a bitmap too small before it changes anything.
     set.ReplaceImage(slot, image, mask);
-    return !(set.ImageAt(slot) == previous);
+    return !(set.ImageAt(slot) == previous.ImageAt(slot));
   });
 }
 

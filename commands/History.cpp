@@ -1,6 +1,7 @@
 #include "commands/History.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <unordered_set>
 
@@ -16,42 +17,12 @@ std::size_t ImageBytes(const Image& image) {
 
 }  // namespace
 
-TImageList EditHistory::Snapshot::Restore() const {
-  TImageList set = attributes_;
-  for (const std::shared_ptr<const Image>& image : images_) set.AddImage(*image);
-  return set;
-}
-
 EditHistory::EditHistory(int maxSteps, std::size_t maxBytes)
     : maxSteps_(std::max(maxSteps, 1)), maxBytes_(maxBytes) {}
 
-const EditHistory::Snapshot* EditHistory::Current() const {
-  if (position_ > 0) return &steps_[position_ - 1].after;
-  if (position_ < steps_.size()) return &steps_[position_].before;
-  return nullptr;
-}
-
-EditHistory::Snapshot EditHistory::Take(const TImageList& set, const Snapshot* sharingWith) {
-  Snapshot snapshot;
-  snapshot.attributes_ = set.WithoutImages();
-  snapshot.images_.reserve(static_cast<std::size_t>(set.ImageCount()));
-  for (int i = 0; i < set.ImageCount(); ++i) {
-    const Image& image = set.ImageAt(i);
-    if (sharingWith != nullptr && i < sharingWith->ImageCount()) {
-      const std::shared_ptr<const Image>& kept = sharingWith->images_[static_cast<std::size_t>(i)];
-      if (*kept == image) {
-        snapshot.images_.push_back(kept);
-        continue;
-      }
-    }
-    snapshot.images_.push_back(std::make_shared<const Image>(image));
-  }
-  return snapshot;
-}
-
 EditHistory::Snapshot EditHistory::Capture(const TImageList& set) const {
   if (!keepsSteps_) return Snapshot();  // it would never be kept
-  return Take(set, Current());
+  return Snapshot(set);
 }
 
 void EditHistory::Record(std::string_view name, int slot, Snapshot before,
@@ -63,13 +34,13 @@ void EditHistory::Record(std::string_view name, int slot, Snapshot before,
     return;
   }
   try {
-    Step step{std::string(name), slot, std::move(before), Snapshot(), currentState_, afterState};
-    step.after = Take(after, &step.before);
+    Step step{std::string(name), slot,          std::move(before),
+              Snapshot(after),   currentState_, afterState};
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(position_), steps_.end());
     steps_.push_back(std::move(step));
     position_ = steps_.size();
     currentState_ = afterState;
-    DropOldestOverLimits();
+    DropOldestOverLimits(after);
   } catch (const std::bad_alloc&) {
     // The edit itself is done: only the way back is lost.
     Forget();
@@ -77,11 +48,18 @@ void EditHistory::Record(std::string_view name, int slot, Snapshot before,
   }
 }
 
-void EditHistory::DropOldestOverLimits() {
+void EditHistory::DropOldestOverLimits(const TImageList& set) {
   while (steps_.size() > 1 &&
-         (steps_.size() > static_cast<std::size_t>(maxSteps_) || MemoryBytes() > maxBytes_)) {
+         (steps_.size() > static_cast<std::size_t>(maxSteps_) || MemoryBytes(set) > maxBytes_)) {
     steps_.pop_front();
     --position_;
+  }
+}
+
+void EditHistory::MakeRoom(std::size_t bytes, const TImageList& set) {
+  while (!steps_.empty() && MemoryBytes(set) + bytes > maxBytes_) {
+    steps_.pop_front();
+    if (position_ > 0) --position_;
   }
 }
 
@@ -128,19 +106,29 @@ void EditHistory::Forget() {
 }
 
 std::size_t EditHistory::MemoryBytes() const {
+  return MemoryBytes(nullptr);
+}
+
+std::size_t EditHistory::MemoryBytes(const TImageList& set) const {
+  return MemoryBytes(&set);
+}
+
+std::size_t EditHistory::MemoryBytes(const TImageList* set) const {
   std::unordered_set<const Image*> counted;
   std::size_t bytes = 0;
-  const auto addSnapshot = [&](const Snapshot& snapshot) {
-    bytes += sizeof(Snapshot) + snapshot.attributes_.Name().capacity() +
-             snapshot.images_.capacity() * sizeof(std::shared_ptr<const Image>);
-    for (const std::shared_ptr<const Image>& image : snapshot.images_) {
-      if (counted.insert(image.get()).second) bytes += ImageBytes(*image);
+  const auto addSet = [&](const TImageList& images) {
+    bytes += sizeof(TImageList) + images.Name().capacity() +
+             static_cast<std::size_t>(images.ImageCount()) * sizeof(std::shared_ptr<const Image>);
+    for (int i = 0; i < images.ImageCount(); ++i) {
+      const Image& image = images.ImageAt(i);
+      if (counted.insert(&image).second) bytes += ImageBytes(image);
     }
   };
+  if (set != nullptr) addSet(*set);
   for (const Step& step : steps_) {
     bytes += sizeof(Step) + step.name.capacity();
-    addSnapshot(step.before);
-    addSnapshot(step.after);
+    addSet(step.before.set_);
+    addSet(step.after.set_);
   }
   return bytes;
 }

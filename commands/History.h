@@ -3,10 +3,11 @@
 // short name, the slot it touched and the set before and after it. Undo and redo move along the
 // steps and hand back the set exactly as it was (images, masks and every attribute).
 //
-// A step keeps whole-set snapshots, but an image that did not change is shared with the snapshot
-// before it, so a step that changes one icon costs about one icon. The history keeps at most
-// kMaxSteps steps and no more than kMaxBytes, dropping the oldest first; the newest step is
-// always kept, however large.
+// A step keeps whole-set snapshots, but a snapshot is a copy of the set and shares every image
+// with it (TImageList never changes an image in place), so a step that changes one icon costs
+// about one icon. The history keeps at most kMaxSteps steps, and the set and its steps together
+// hold no more than kMaxBytes: big sets keep fewer steps. The oldest steps go first; the newest
+// step is always kept, however large (an Open of a huge set then keeps only its own step).
 //
 // Whether the set counts as modified follows the position in the history, never a comparison of
 // bytes: every state the set passes through has its own number, and the set is unmodified
@@ -15,11 +16,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "base/ImageBudget.h"
 #include "iconset/ImageList.h"
 
 namespace tavmiro {
@@ -27,22 +27,23 @@ namespace tavmiro {
 class EditHistory {
  public:
   static constexpr int kMaxSteps = 100;
-  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+  // The set and its history together: room for a set at the decoded-image budget and one more.
+  static constexpr std::size_t kMaxBytes = 2 * kDecodedImageBudget;
   // A step with no one slot (Open).
   static constexpr int kNoSlot = -1;
 
-  // A set as the history keeps it: the attributes, and the images shared between snapshots.
+  // A set as the history keeps it, its images shared with the set it was taken from.
   class Snapshot {
    public:
     Snapshot() = default;
-    // The set as it was taken, equal in every image and attribute.
-    TImageList Restore() const;
-    int ImageCount() const { return static_cast<int>(images_.size()); }
+    // The set as it was taken, equal in every image and attribute, sharing its images.
+    TImageList Restore() const { return set_; }
+    int ImageCount() const { return set_.ImageCount(); }
 
    private:
     friend class EditHistory;
-    TImageList attributes_;  // the set without its images
-    std::vector<std::shared_ptr<const Image>> images_;
+    explicit Snapshot(const TImageList& set) : set_(set) {}
+    TImageList set_;
   };
 
   // What the undo and redo items name.
@@ -54,13 +55,19 @@ class EditHistory {
   EditHistory() : EditHistory(kMaxSteps, kMaxBytes) {}
   EditHistory(int maxSteps, std::size_t maxBytes);
 
-  // A snapshot of the set before a command changes it; the images equal to the ones the history
-  // holds for the current position are shared with them. Empty when the history keeps no steps.
+  // A snapshot of the set before a command changes it, sharing its images. Empty when the
+  // history keeps no steps.
   Snapshot Capture(const TImageList& set) const;
   // One step: the set was `before` and is now `after`. The steps that could have been redone are
-  // dropped; then the oldest steps while there are more than the limits allow. When the history
+  // dropped; then the oldest steps while there are more than the limits allow (the bytes counted
+  // with `after`, the set as it now is). When the history
   // cannot keep the step (no memory), it keeps none at all and the set counts as modified.
   void Record(std::string_view name, int slot, Snapshot before, const TImageList& after);
+
+  // Before a command makes `bytes` of new images: drops the oldest steps (every one, if need be)
+  // until the set, its steps and those bytes fit the limit, so that a large Open never holds the
+  // old steps and the new set at once. The set itself stays as it is.
+  void MakeRoom(std::size_t bytes, const TImageList& set);
 
   bool CanUndo() const { return position_ > 0; }
   bool CanRedo() const { return position_ < steps_.size(); }
@@ -85,6 +92,8 @@ class EditHistory {
   int StepCount() const { return static_cast<int>(steps_.size()); }
   // The memory the steps hold, each shared image counted once.
   std::size_t MemoryBytes() const;
+  // The memory the set and the steps hold together, each shared image counted once.
+  std::size_t MemoryBytes(const TImageList& set) const;
 
  private:
   struct Step {
@@ -96,10 +105,8 @@ class EditHistory {
     std::uint64_t afterState = 0;
   };
 
-  // The snapshot of the current position, if the history holds one.
-  const Snapshot* Current() const;
-  static Snapshot Take(const TImageList& set, const Snapshot* sharingWith);
-  void DropOldestOverLimits();
+  void DropOldestOverLimits(const TImageList& set);
+  std::size_t MemoryBytes(const TImageList* set) const;
   void Forget();
 
   int maxSteps_;

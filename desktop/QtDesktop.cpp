@@ -1,6 +1,7 @@
 #include "desktop/QtDesktop.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,10 +17,13 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/ImageBudget.h"
 #include "base/Messages.h"
 #include "desktop/Checkerboard.h"
 #include "desktop/DesktopSetup.h"
@@ -154,6 +159,72 @@ class PicturePreview : public QLabel {
   bool scheduled_ = false;
 };
 
+// Qt 6.4 tells the size of an offer only once it has read the whole transfer: an offer larger
+// than this is let go as soon as it has arrived, before any reader looks at it.
+constexpr qsizetype kMaxClipboardOfferBytes = qsizetype{64} << 20;
+
+const QString kPngOffer = QStringLiteral("image/png");
+
+bool IsPictureOffer(const QString& format) {
+  return format.startsWith(QLatin1String("image/"));
+}
+
+// The bytes offered in one format. EImageTooLarge "イメージが大きすぎます" past the bound (the
+// bytes go with the error).
+QByteArray ReadOffer(const QMimeData& data, const QString& format) {
+  QByteArray bytes = data.data(format);
+  if (bytes.size() > kMaxClipboardOfferBytes) {
+    throw EImageTooLarge(std::string(messages::kImageTooLargeUnsized));
+  }
+  return bytes;
+}
+
+// Bitmap files are not among the allowed readers' formats (files have our own reader); on the
+// clipboard Qt's reader takes them, bounded as the others are before it decodes.
+std::optional<QImage> ReadBitmapOffer(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "bmp");
+  const QSize size = reader.size();
+  if (!size.isValid()) return std::nullopt;
+  if (DecodedImageBytes(static_cast<std::uint64_t>(size.width()),
+                        static_cast<std::uint64_t>(size.height()), 1) > kQtPictureBudget) {
+    throw EImageTooLarge(messages::Format(
+        messages::kImageTooLarge,
+        {std::to_string(size.width()), std::to_string(size.height()), std::to_string(1)}));
+  }
+  QImage image;
+  if (!reader.read(&image)) return std::nullopt;
+  return image;
+}
+
+// The first offered picture that a reader takes: PNG first (it keeps its alpha exactly), then
+// the other picture formats in the order offered. Qt's own image of an offer would read the
+// transfer unbounded and decode it with any reader Qt has.
+std::optional<QImage> ReadOfferedImage(const QMimeData& data) {
+  QStringList formats;
+  if (data.hasFormat(kPngOffer)) formats << kPngOffer;
+  for (const QString& format : data.formats()) {
+    if (IsPictureOffer(format) && format != kPngOffer) formats << format;
+  }
+  for (const QString& format : formats) {
+    const QByteArray bytes = ReadOffer(data, format);
+    if (bytes.startsWith("BM")) {
+      if (std::optional<QImage> image = ReadBitmapOffer(bytes)) return image;
+      continue;
+    }
+    const QString name = QStringLiteral("clipboard.") + format.mid(format.indexOf('/') + 1);
+    if (std::optional<QImage> image = ReadAllowedImage(bytes, name.toStdString())) return image;
+  }
+  return std::nullopt;
+}
+
+bool HasPictureOffer(const QMimeData& data) {
+  const QStringList formats = data.formats();
+  return std::any_of(formats.begin(), formats.end(), IsPictureOffer);
+}
+
 }  // namespace
 
 QtDesktop::QtDesktop(QWidget* parent, SlotListAccess slotList)
@@ -281,19 +352,23 @@ void QtDesktop::RefreshSlotList() {
 
 bool QtDesktop::ClipboardHasBitmap() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  return data != nullptr && (data->hasImage() || data->hasFormat(QStringLiteral("image/png")));
+  return data != nullptr && (data->hasImage() || HasPictureOffer(*data));
 }
 
 Picture QtDesktop::ReadClipboardBitmap() {
-  // A PNG keeps its alpha exactly; Qt's own image of the clipboard is the fallback.
-  const QMimeData* data = QApplication::clipboard()->mimeData();
-  if (data != nullptr && data->hasFormat(QStringLiteral("image/png"))) {
-    if (const std::optional<QImage> image =
-            ReadAllowedImage(data->data(QStringLiteral("image/png")), "clipboard.png")) {
+  QClipboard* clipboard = QApplication::clipboard();
+  const QMimeData* data = clipboard->mimeData();
+  if (data != nullptr) {
+    if (const std::optional<QImage> image = ReadOfferedImage(*data)) {
       return PictureFromClipboardImage(*image);
     }
   }
-  return PictureFromClipboardImage(QApplication::clipboard()->image());
+  // No picture format on offer: an image this program put there itself (Copy), which Qt hands
+  // back as it is, without a transfer or a reader.
+  if (data != nullptr && HasPictureOffer(*data)) {
+    throw EClipboardError(std::string(messages::kUnsupportedClipboardData));
+  }
+  return PictureFromClipboardImage(clipboard->image());
 }
 
 void QtDesktop::PutClipboardBitmap(const Bitmap& bitmap) {

@@ -109,7 +109,7 @@ void TImageList::SetBkColor(Colour colour) {
 
 void TImageList::DrawImage(Bitmap& surface, int x, int y, int index) const {
   if (index < 0 || index >= ImageCount()) return;
-  const Image& image = images_[static_cast<std::size_t>(index)];
+  const Image& image = *images_[static_cast<std::size_t>(index)];
   const bool drawMask = imageType_ == tavmiro::ImageType::itMask;
   const bool fillBackground = bkColor_ != colours::kNone;
   const Colour background = PlainColour(bkColor_, kDefaultBackground);
@@ -169,40 +169,25 @@ void TImageList::PutReplacement(int index, Image candidate) {
     throw EInvalidOperation(std::string(messages::kReplaceImageFailed));
   }
   Normalise(candidate);
-  images_[static_cast<std::size_t>(index)] = std::move(candidate);
+  images_[static_cast<std::size_t>(index)] = std::make_shared<const Image>(std::move(candidate));
 }
 
 void TImageList::AppendImages(const TImageList& other, int first) {
   const auto from = std::min(static_cast<std::size_t>(std::max(first, 0)), other.images_.size());
-  const std::span<const Image> sources = std::span(other.images_).subspan(from);
+  const std::span<const std::shared_ptr<const Image>> sources =
+      std::span(other.images_).subspan(from);
   // The copies take this set's image size, which may be far larger than the other's.
   CheckDecodedImageBudget(static_cast<std::uint64_t>(width_), static_cast<std::uint64_t>(height_),
                           images_.size() + sources.size());
   // Built aside first, so that appending a set to itself reads a stable source and a failure
-  // leaves this set as it was.
-  std::vector<Image> copies;
+  // leaves this set as it was. Images of this set's size are shared, never copied.
+  std::vector<std::shared_ptr<const Image>> copies;
   copies.reserve(sources.size());
-  for (const Image& source : sources) {
-    Image copy;
-    copy.pixels.assign(PixelCount(width_, height_), colours::kBlack);
-    copy.mask.assign(PixelCount(width_, height_), 1);
-    const int width = std::min(width_, other.width_);
-    const int height = std::min(height_, other.height_);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const std::size_t from =
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(other.width_) +
-            static_cast<std::size_t>(x);
-        const std::size_t to = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                               static_cast<std::size_t>(x);
-        copy.pixels[to] = source.pixels[from];
-        copy.mask[to] = source.mask[from];
-      }
-    }
-    copies.push_back(std::move(copy));
+  const bool sameSize = width_ == other.width_ && height_ == other.height_;
+  for (const std::shared_ptr<const Image>& source : sources) {
+    copies.push_back(sameSize ? source : std::make_shared<const Image>(Resized(*source, other)));
   }
-  images_.reserve(images_.size() + copies.size());
-  for (Image& copy : copies) images_.push_back(std::move(copy));
+  images_.insert(images_.end(), copies.begin(), copies.end());
 }
 
 void TImageList::DeleteImage(int index) {
@@ -211,6 +196,26 @@ void TImageList::DeleteImage(int index) {
     throw EInvalidOperation(std::string(messages::kInvalidImageListIndex));
   }
   images_.erase(images_.begin() + index);
+}
+
+Image TImageList::Resized(const Image& source, const TImageList& other) const {
+  Image copy;
+  copy.pixels.assign(PixelCount(width_, height_), colours::kBlack);
+  copy.mask.assign(PixelCount(width_, height_), 1);
+  const int width = std::min(width_, other.width_);
+  const int height = std::min(height_, other.height_);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t from =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(other.width_) +
+          static_cast<std::size_t>(x);
+      const std::size_t to = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                             static_cast<std::size_t>(x);
+      copy.pixels[to] = source.pixels[from];
+      copy.mask[to] = source.mask[from];
+    }
+  }
+  return copy;
 }
 
 void TImageList::AssignFrom(const TImageList& other) {
@@ -240,26 +245,20 @@ void TImageList::AddImage(Image image) {
     throw EInvalidOperation(std::string(messages::kInvalidImageSize));
   }
   Normalise(image);
-  images_.push_back(std::move(image));
+  images_.push_back(std::make_shared<const Image>(std::move(image)));
 }
 
 TImageList TImageList::WithoutImages() const {
-  TImageList copy;
-  copy.width_ = width_;
-  copy.height_ = height_;
-  copy.masked_ = masked_;
-  copy.allocBy_ = allocBy_;
-  copy.bkColor_ = bkColor_;
-  copy.blendColor_ = blendColor_;
-  copy.drawingStyle_ = drawingStyle_;
-  copy.imageType_ = imageType_;
-  copy.shareImages_ = shareImages_;
-  copy.tag_ = tag_;
-  copy.name_ = name_;
-  copy.left_ = left_;
-  copy.top_ = top_;
-  copy.keptHeader_ = keptHeader_;
+  TImageList copy = *this;  // shares the images, which are let go at once
+  copy.images_.clear();
   return copy;
+}
+
+bool operator==(const TImageList& a, const TImageList& b) {
+  return a.Attributes() == b.Attributes() &&
+         std::equal(a.images_.begin(), a.images_.end(), b.images_.begin(), b.images_.end(),
+                    [](const std::shared_ptr<const Image>& x,
+                       const std::shared_ptr<const Image>& y) { return x == y || *x == *y; });
 }
 
 }  // namespace tavmiro

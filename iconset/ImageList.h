@@ -1,10 +1,16 @@
 #pragma once
 // TImageList: an ordered list of images of one size, each with a one-bit mask (1 = transparent),
 // plus the attributes that icon set files carry.
+//
+// A copy of a set shares its images with the original: an image is never changed in place, a
+// replacement puts a new one in its slot. So the history's snapshots and the set hold each
+// unchanged image once, however large the images are.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "graphics/Bitmap.h"
@@ -99,8 +105,8 @@ class TImageList {
   // (none for colours::kOutside).
   void ReplaceWithTransparentColor(int index, const Bitmap& bitmap, Colour colour);
   // Appends the images of the other set from index `first` on (every one by default), copied at
-  // this set's image size. Refused with EImageTooLarge, before anything is copied, when the set
-  // would pass the decoded-image budget.
+  // this set's image size (shared when both sets have the same size). Refused with EImageTooLarge,
+  // before anything is copied, when the set would pass the decoded-image budget.
   void AppendImages(const TImageList& other, int first = 0);
   // Removes image i; EInvalidOperation when i is not an image of the set.
   void DeleteImage(int index);
@@ -108,28 +114,37 @@ class TImageList {
   // BkColor and BlendColor of the other, then AppendImages of the other.
   void AssignFrom(const TImageList& other);
 
-  // Raw access for the payload reader and writer.
-  const Image& ImageAt(int index) const { return images_.at(static_cast<std::size_t>(index)); }
+  // Raw access for the payload reader and writer. Copies of the set that share an image give the
+  // same address for it.
+  const Image& ImageAt(int index) const { return *images_.at(static_cast<std::size_t>(index)); }
   // Removes every image (the size and attributes stay).
   void Clear();
   // Appends an image of exactly Width x Height pixels; transparent pixels are stored black.
   void AddImage(Image image);
   // A copy of the set with every attribute (size, colours, name, position, kept header) and no
-  // image: what the history keeps beside its shared images.
+  // image.
   TImageList WithoutImages() const;
 
-  friend bool operator==(const TImageList&, const TImageList&) = default;
+  // Equal attributes and equal images, shared or not.
+  friend bool operator==(const TImageList& a, const TImageList& b);
 
  private:
   // The two steps both replacements share: the source must cover the image size (else
   // EInvalidOperation), and the taken block goes into slot `index` (else EInvalidOperation).
   void CheckCoversImageSize(const Bitmap& bitmap) const;
   void PutReplacement(int index, Image candidate);
+  // An image of the other set at this set's size: the overlap kept, the rest transparent.
+  Image Resized(const Image& source, const TImageList& other) const;
 
-  // Every member but images_ is an attribute that WithoutImages copies.
+  // Every member but images_ is an attribute, compared by operator== through this list.
+  auto Attributes() const {
+    return std::tie(width_, height_, masked_, allocBy_, bkColor_, blendColor_, drawingStyle_,
+                    imageType_, shareImages_, tag_, name_, left_, top_, keptHeader_);
+  }
+
   int width_ = kDefaultSize;
   int height_ = kDefaultSize;
-  std::vector<Image> images_;
+  std::vector<std::shared_ptr<const Image>> images_;
   bool masked_ = true;
   int allocBy_ = kDefaultAllocBy;
   Colour bkColor_ = colours::kNone;

@@ -237,15 +237,16 @@ void WriteComponentStream(Stream& stream, const TImageList& set) {
     out.Integer(set.Top());
   }
   if (set.ImageCount() > 0) {
-    // The whole payload is built before its length is written.
-    const std::vector<std::uint8_t> payload = WritePayload(set);
-    if (payload.size() > std::numeric_limits<std::uint32_t>::max()) {
+    // The length comes first, known before the payload is made; the payload goes to the stream
+    // row by row, never held whole beside the set.
+    const std::uint64_t length = WrittenPayloadSize(set);
+    if (length > std::numeric_limits<std::uint32_t>::max()) {
       throw EWriteError(std::string(messages::kImageListWriteError));
     }
     out.ShortString("Bitmap");
     out.Byte(kBinary);
-    out.UInt32(static_cast<std::uint32_t>(payload.size()));
-    out.Bytes(payload);
+    out.UInt32(static_cast<std::uint32_t>(length));
+    WritePayload(set, [&out](std::span<const std::uint8_t> bytes) { out.Bytes(bytes); });
   }
   out.Byte(kNull);  // end of properties
   out.Byte(kNull);  // end of children

@@ -1,10 +1,13 @@
 #include "storage/Payload.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/ByteOrder.h"
 #include "base/Errors.h"
@@ -107,7 +110,7 @@ Colour BackgroundFromField(std::uint32_t field) {
 
 // Writes one strip's file header and info header at the given offset. The strips' file size field
 // repeats the pixel data offset.
-void PutStripHeaders(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t pixelOffset,
+void PutStripHeaders(std::span<std::uint8_t> out, std::size_t at, std::uint32_t pixelOffset,
                      std::uint32_t width, std::uint32_t height, std::uint16_t bits,
                      std::uint32_t pixelDataSize) {
   PutBitmapHeaders(std::span(out).subspan(at),
@@ -126,89 +129,130 @@ std::uint64_t CellsOf(int capacity) {
   return (static_cast<std::uint64_t>(capacity) + kCellsPerRow - 1) / kCellsPerRow * kCellsPerRow;
 }
 
-std::vector<std::uint8_t> WriteCurrentLayout(const TImageList& set) {
-  const int count = set.ImageCount();
-  if (count > kMaxPayloadImages) FailWrite();
-  const std::optional<PayloadHeaderState>& kept = set.KeptPayloadHeader();
-  const int capacity = WrittenCapacity(set);
-  if (capacity > std::numeric_limits<std::int16_t>::max()) FailWrite();
-  const int growthStep = kept ? kept->growthStep : set.AllocBy();
-  const std::uint16_t flags = kept ? kept->flags : kNewSetFlags;
+// The header fields and the strips' sizes of the set's current-layout payload.
+struct CurrentLayoutPlan {
+  int count = 0;
+  int capacity = 0;
+  int growthStep = 0;
+  std::uint16_t flags = 0;
+  int w = 0;
+  int h = 0;
+  std::uint64_t stripWidth = 0;
+  std::uint64_t stripHeight = 0;
+  std::uint64_t imageRow = 0;
+  std::uint64_t maskRow = 0;
+  std::uint64_t total = 0;
+};
 
-  const int w = set.Width();
-  const int h = set.Height();
+// Every check of the write, before a byte is written.
+CurrentLayoutPlan PlanCurrentLayout(const TImageList& set) {
+  CurrentLayoutPlan plan;
+  plan.count = set.ImageCount();
+  if (plan.count > kMaxPayloadImages) FailWrite();
+  const std::optional<PayloadHeaderState>& kept = set.KeptPayloadHeader();
+  plan.capacity = WrittenCapacity(set);
+  if (plan.capacity > std::numeric_limits<std::int16_t>::max()) FailWrite();
+  plan.growthStep = kept ? kept->growthStep : set.AllocBy();
+  plan.flags = kept ? kept->flags : kNewSetFlags;
+
+  plan.w = set.Width();
+  plan.h = set.Height();
   const std::uint64_t cellRows =
-      (static_cast<std::uint64_t>(capacity) + kCellsPerRow - 1) / kCellsPerRow;
-  const std::uint64_t stripHeight = cellRows * static_cast<std::uint64_t>(h);
-  const std::uint64_t stripWidth =
-      static_cast<std::uint64_t>(kCellsPerRow) * static_cast<std::uint64_t>(w);
-  const std::uint64_t imageRow = stripWidth * 2;
-  const std::uint64_t maskRow = (stripWidth + 31) / 32 * 4;
-  const std::uint64_t imageBytes = imageRow * stripHeight;
-  const std::uint64_t maskBytes = maskRow * stripHeight;
-  const std::uint64_t imagePixelsAt = kHeaderSize + kStripHeadersSize;
-  const std::uint64_t maskStripAt = imagePixelsAt + imageBytes;
-  const std::uint64_t maskPixelsAt = maskStripAt + kStripHeadersSize + kMaskColourTableSize;
-  const std::uint64_t trailerAt = maskPixelsAt + maskBytes;
-  const std::uint64_t total = trailerAt + kTrailerSize;
+      (static_cast<std::uint64_t>(plan.capacity) + kCellsPerRow - 1) / kCellsPerRow;
+  plan.stripHeight = cellRows * static_cast<std::uint64_t>(plan.h);
+  plan.stripWidth = static_cast<std::uint64_t>(kCellsPerRow) * static_cast<std::uint64_t>(plan.w);
+  plan.imageRow = plan.stripWidth * 2;
+  plan.maskRow = (plan.stripWidth + 31) / 32 * 4;
+  plan.total = kHeaderSize + kStripHeadersSize + plan.imageRow * plan.stripHeight +
+               kStripHeadersSize + kMaskColourTableSize + plan.maskRow * plan.stripHeight +
+               kTrailerSize;
   // The component stream gives the payload a 32-bit length.
-  if (total > std::numeric_limits<std::uint32_t>::max()) FailWrite();
+  if (plan.total > std::numeric_limits<std::uint32_t>::max()) FailWrite();
   // Every cell of the strips is written, images or not: a set without images but of large cells
   // (a few bytes of a file make one) costs as much as the images it has room for. The payload is
   // held to the decoded-image budget, and refused with its message, naming the cells it holds.
-  if (total > kDecodedImageBudget) {
+  if (plan.total > kDecodedImageBudget) {
     throw EImageTooLarge(messages::Format(
         messages::kImageTooLarge,
-        {std::to_string(w), std::to_string(h), std::to_string(CellsOf(capacity))}));
+        {std::to_string(plan.w), std::to_string(plan.h), std::to_string(CellsOf(plan.capacity))}));
   }
+  return plan;
+}
 
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(total), 0);
-  out[kSignatureOffset] = 'I';
-  out[kSignatureOffset + 1] = 'L';
-  PutLittle16(out, kVersionOffset, kVersion);
-  PutLittle16(out, kCountOffset, static_cast<std::uint16_t>(count));
-  PutLittle16(out, kCapacityOffset, static_cast<std::uint16_t>(capacity));
-  PutLittle16(out, kGrowthStepOffset, static_cast<std::uint16_t>(growthStep));
-  PutLittle16(out, kImageWidthOffset, static_cast<std::uint16_t>(w));
-  PutLittle16(out, kImageHeightOffset, static_cast<std::uint16_t>(h));
-  PutLittle32(out, kBackgroundOffset, BackgroundField(set.BkColor()));
-  PutLittle16(out, kFlagsOffset, flags);
-  for (std::size_t i = 0; i < kOverlayCount; ++i) PutLittle16(out, kOverlayOffset + 2 * i, 0xFFFF);
+// The payload in pieces, in the order of the layout: the header with the image strip's headers,
+// each stored row of the image strip, the mask strip's headers and colour table, each stored row
+// of the mask strip, the trailer. Only one row is held at a time.
+void WriteCurrentLayout(const TImageList& set, const CurrentLayoutPlan& plan,
+                        const PayloadWriter& write) {
+  std::vector<std::uint8_t> head(kHeaderSize + kStripHeadersSize, 0);
+  head[kSignatureOffset] = 'I';
+  head[kSignatureOffset + 1] = 'L';
+  PutLittle16(head, kVersionOffset, kVersion);
+  PutLittle16(head, kCountOffset, static_cast<std::uint16_t>(plan.count));
+  PutLittle16(head, kCapacityOffset, static_cast<std::uint16_t>(plan.capacity));
+  PutLittle16(head, kGrowthStepOffset, static_cast<std::uint16_t>(plan.growthStep));
+  PutLittle16(head, kImageWidthOffset, static_cast<std::uint16_t>(plan.w));
+  PutLittle16(head, kImageHeightOffset, static_cast<std::uint16_t>(plan.h));
+  PutLittle32(head, kBackgroundOffset, BackgroundField(set.BkColor()));
+  PutLittle16(head, kFlagsOffset, plan.flags);
+  for (std::size_t i = 0; i < kOverlayCount; ++i) {
+    PutLittle16(head, kOverlayOffset + 2 * i, 0xFFFF);
+  }
+  PutStripHeaders(head, kHeaderSize, kStripHeadersSize, static_cast<std::uint32_t>(plan.stripWidth),
+                  static_cast<std::uint32_t>(plan.stripHeight), 16,
+                  static_cast<std::uint32_t>(plan.imageRow * plan.stripHeight));
+  write(head);
 
-  PutStripHeaders(out, kHeaderSize, kStripHeadersSize, static_cast<std::uint32_t>(stripWidth),
-                  static_cast<std::uint32_t>(stripHeight), 16,
-                  static_cast<std::uint32_t>(imageBytes));
-  const auto maskStrip = static_cast<std::size_t>(maskStripAt);
-  PutStripHeaders(out, maskStrip, kStripHeadersSize + kMaskColourTableSize,
-                  static_cast<std::uint32_t>(stripWidth), static_cast<std::uint32_t>(stripHeight),
-                  1, static_cast<std::uint32_t>(maskBytes));
-  const std::size_t white = maskStrip + kStripHeadersSize + bmp::kEntrySize;
-  out[white] = out[white + 1] = out[white + 2] = 0xFF;
+  const auto w = static_cast<std::size_t>(plan.w);
+  const auto h = static_cast<std::uint64_t>(plan.h);
+  // Stored row r holds row y of the cells in cell row (H - 1 - r) div h: the strip's bottom row
+  // comes first. A cell from the count on stays 0.
+  const auto eachStoredRow = [&](std::vector<std::uint8_t>& row, const auto& putCell) {
+    for (std::uint64_t stored = 0; stored < plan.stripHeight; ++stored) {
+      std::fill(row.begin(), row.end(), std::uint8_t{0});
+      const std::uint64_t stripY = plan.stripHeight - 1 - stored;
+      const std::size_t y = static_cast<std::size_t>(stripY % h);
+      for (int column = 0; column < kCellsPerRow; ++column) {
+        const std::uint64_t i = stripY / h * kCellsPerRow + static_cast<std::uint64_t>(column);
+        if (i >= static_cast<std::uint64_t>(plan.count)) break;
+        const Image& image = set.ImageAt(static_cast<int>(i));
+        putCell(image, y * w, static_cast<std::size_t>(column) * w);
+      }
+      write(row);
+    }
+  };
 
-  for (int i = 0; i < count; ++i) {
-    const Image& image = set.ImageAt(i);
-    const std::uint64_t cellX =
-        static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(i % kCellsPerRow);
-    const std::uint64_t cellY =
-        static_cast<std::uint64_t>(h) * static_cast<std::uint64_t>(i / kCellsPerRow);
-    for (int y = 0; y < h; ++y) {
-      const std::uint64_t storedRow = stripHeight - 1 - (cellY + static_cast<std::uint64_t>(y));
-      for (int x = 0; x < w; ++x) {
-        const std::size_t at =
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-        const std::uint64_t column = cellX + static_cast<std::uint64_t>(x);
-        if (image.mask[at] != 0) {
-          std::uint8_t& bits = out[maskPixelsAt + storedRow * maskRow + column / 8];
-          bits = static_cast<std::uint8_t>(bits | (0x80 >> (column % 8)));
-        } else {
-          PutLittle16(out,
-                      static_cast<std::size_t>(imagePixelsAt + storedRow * imageRow + column * 2),
-                      PackPixel(image.pixels[at]));
-        }
+  std::vector<std::uint8_t> imageRow(static_cast<std::size_t>(plan.imageRow));
+  eachStoredRow(imageRow, [&](const Image& image, std::size_t from, std::size_t left) {
+    for (std::size_t x = 0; x < w; ++x) {
+      if (image.mask[from + x] == 0) {
+        PutLittle16(imageRow, (left + x) * 2, PackPixel(image.pixels[from + x]));
       }
     }
-  }
-  return out;
+  });
+
+  std::vector<std::uint8_t> maskHead(kStripHeadersSize + kMaskColourTableSize, 0);
+  PutStripHeaders(maskHead, 0, kStripHeadersSize + kMaskColourTableSize,
+                  static_cast<std::uint32_t>(plan.stripWidth),
+                  static_cast<std::uint32_t>(plan.stripHeight), 1,
+                  static_cast<std::uint32_t>(plan.maskRow * plan.stripHeight));
+  const std::size_t white = kStripHeadersSize + bmp::kEntrySize;
+  maskHead[white] = maskHead[white + 1] = maskHead[white + 2] = 0xFF;
+  write(maskHead);
+
+  std::vector<std::uint8_t> maskRow(static_cast<std::size_t>(plan.maskRow));
+  eachStoredRow(maskRow, [&](const Image& image, std::size_t from, std::size_t left) {
+    for (std::size_t x = 0; x < w; ++x) {
+      if (image.mask[from + x] != 0) {
+        const std::size_t column = left + x;
+        maskRow[column / 8] =
+            static_cast<std::uint8_t>(maskRow[column / 8] | (0x80 >> (column % 8)));
+      }
+    }
+  });
+
+  const std::array<std::uint8_t, kTrailerSize> trailer{};
+  write(trailer);
 }
 
 // Thrown inside the current-layout reader; becomes its one read error.
@@ -438,9 +482,23 @@ std::uint64_t WrittenPayloadCells(const TImageList& set) {
   return CellsOf(WrittenCapacity(set));
 }
 
+std::uint64_t WrittenPayloadSize(const TImageList& set) {
+  return PlanCurrentLayout(set).total;
+}
+
+void WritePayload(const TImageList& set, const PayloadWriter& write) {
+  WriteCurrentLayout(set, PlanCurrentLayout(set), write);
+}
+
 std::vector<std::uint8_t> WritePayload(const TImageList& set) {
   try {
-    return WriteCurrentLayout(set);
+    const CurrentLayoutPlan plan = PlanCurrentLayout(set);
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(plan.total));
+    WriteCurrentLayout(set, plan, [&out](std::span<const std::uint8_t> bytes) {
+      out.insert(out.end(), bytes.begin(), bytes.end());
+    });
+    return out;
   } catch (const std::bad_alloc&) {
     FailWrite();
   }

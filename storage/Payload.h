@@ -2,6 +2,7 @@
 // The image-list payload: every image and mask of an icon set, the value of the property "Bitmap".
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,6 +19,14 @@ inline constexpr int kMaxPayloadImages = 32766;
 // Errors: the write error, and the decoded-image budget's (naming the image size and the cells the
 // strips hold, images or not) when the payload would be larger than that budget.
 std::vector<std::uint8_t> WritePayload(const TImageList& set);
+
+// The same payload handed to `write` piece by piece as it is made, so that it is never held
+// whole: the pieces together are WrittenPayloadSize(set) bytes. The errors come before the first
+// piece.
+using PayloadWriter = std::function<void(std::span<const std::uint8_t> bytes)>;
+void WritePayload(const TImageList& set, const PayloadWriter& write);
+// The length of the set's payload, with the errors WritePayload would raise.
+std::uint64_t WrittenPayloadSize(const TImageList& set);
 
 // The cells the strips of WritePayload(set) hold: its capacity rounded up to whole rows of cells.
 std::uint64_t WrittenPayloadCells(const TImageList& set);

@@ -12,6 +12,33 @@ namespace {
 
 constexpr int kSlot = 6;
 
+// A set of count images of side x side, image i filled with a colour of seed and i.
+TImageList SquareSet(int count, int side, std::uint8_t seed) {
+  TImageList set;
+  set.SetSize(side, side);
+  const auto pixels = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
+  for (int i = 0; i < count; ++i) {
+    Image image;
+    image.pixels.assign(pixels, Rgb(seed, static_cast<std::uint8_t>(i), 1));
+    image.mask.assign(pixels, 0);
+    set.AddImage(std::move(image));
+  }
+  return set;
+}
+
+// What one image of side x side holds: 4 bytes of colour and 1 of mask a pixel.
+std::size_t ImageBytes(int side) {
+  return static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 5;
+}
+
+// Image slot of the set made fully transparent, as Clear does it.
+TImageList Cleared(const TImageList& set, int slot) {
+  TImageList cleared = set;
+  const Bitmap white(set.Width(), set.Height());
+  cleared.ReplaceImage(slot, white, white);
+  return cleared;
+}
+
 class HistoryTest : public CommandTest {
  protected:
   // The window as start-up leaves it, the selection on kSlot.
@@ -55,6 +82,13 @@ class HistoryTest : public CommandTest {
   void Clear(int slot) {
     desktop.selectedSlot = slot;
     ClearSlot(state, desktop);
+  }
+
+  // An icon set file of one side x side image: opened, it stretches the set to its size.
+  std::string OneImageSetFile(int side, const std::string& name) {
+    const std::string path = scratch.File(name);
+    SaveIconSetFile(path, SquareSet(1, side, static_cast<std::uint8_t>(side)));
+    return path;
   }
 };
 
@@ -377,6 +411,116 @@ TEST(EditHistoryTest, UnchangedImagesAreSharedBetweenSteps) {
   }
   EXPECT_EQ(history.StepCount(), 20);
   EXPECT_LE(history.MemoryBytes(), 3 * oneStep);
+}
+
+// Opens of sets of 87 images of 512 x 512 and 500 x 500 (over 100 MB each, none sharing an image
+// with the set before it): the set and its history together stay within the bound, the oldest
+// steps go first, and the newest Open is always kept.
+TEST_F(HistoryTest, BigSetsKeepFewerStepsWithinTheBound) {
+  Restart();
+  const std::string files[] = {OneImageSetFile(512, "512.cmp"), OneImageSetFile(500, "500.cmp")};
+  std::vector<int> widths;
+  for (int open = 0; open < 6; ++open) {
+    SCOPED_TRACE(open);
+    desktop.iconSetsToOpen.push_back(files[open % 2]);
+    OpenIconSet(state, desktop);
+    ASSERT_EQ(state.ImageList1.ImageCount(), 87);
+    widths.push_back(state.ImageList1.Width());
+    EXPECT_LE(state.History.MemoryBytes(state.ImageList1), EditHistory::kMaxBytes);
+    EXPECT_EQ(UndoItemText(state), "元に戻す: 開く");
+  }
+  // Five sets of about 110 MB pass 512 MB: the history keeps fewer than the six steps.
+  const int kept = state.History.StepCount();
+  EXPECT_GE(kept, 2);
+  EXPECT_LT(kept, 6);
+  // Each undo brings back the set opened before, until the oldest kept step.
+  for (int step = 0; step < kept; ++step) {
+    Undo(state, desktop);
+    if (step + 1 < kept) {
+      EXPECT_EQ(state.ImageList1.Width(), widths[widths.size() - 2 - step]);
+    }
+  }
+  EXPECT_FALSE(state.History.CanUndo());
+}
+
+// The history on its own, with sets small enough to count.
+TEST(EditHistoryTest, ASnapshotSharesTheSetsUnchangedImages) {
+  const TImageList set = SquareSet(87, 64, 1);
+  EditHistory history;
+  const std::size_t setAlone = history.MemoryBytes(set);
+  EXPECT_GT(setAlone, 87 * ImageBytes(64));
+
+  const TImageList cleared = Cleared(set, 3);
+  history.Record("削除", 3, history.Capture(set), cleared);
+  // Clearing one slot adds that slot's new image and little more; the set itself is the newest
+  // snapshot and adds no image of its own.
+  const std::size_t withStep = history.MemoryBytes(cleared);
+  EXPECT_GT(withStep - setAlone, ImageBytes(64));
+  EXPECT_LT(withStep - setAlone, 2 * ImageBytes(64));
+  EXPECT_LT(withStep - history.MemoryBytes(), ImageBytes(64));
+
+  const TImageList undone = history.Undo();
+  const TImageList redone = history.Redo();
+  for (int i = 0; i < set.ImageCount(); ++i) {
+    EXPECT_EQ(&undone.ImageAt(i), &set.ImageAt(i)) << i;
+    EXPECT_EQ(&redone.ImageAt(i), &cleared.ImageAt(i)) << i;
+  }
+}
+
+// Opens (a whole new set) and clears under a bound of two and a half sets: after each step the
+// set and its history hold no more than the bound, the newest step kept; an Open whose own step
+// passes the bound (a set twice as large) is kept alone, until the next step drops it.
+TEST(EditHistoryTest, TheSetAndItsStepsStayWithinTheBound) {
+  const std::size_t bound = 5 * EditHistory().MemoryBytes(SquareSet(87, 64, 0)) / 2;
+  EditHistory history(EditHistory::kMaxSteps, bound);
+  TImageList set = SquareSet(87, 64, 0);
+  struct Step {
+    const char* name;
+    std::function<TImageList(const TImageList&)> change;
+    int stepsAfter;
+  };
+  const Step steps[] = {
+      {"open", [](const TImageList&) { return SquareSet(87, 64, 1); }, 1},
+      {"clear", [](const TImageList& s) { return Cleared(s, 1); }, 2},
+      {"open", [](const TImageList&) { return SquareSet(87, 64, 2); }, 2},
+      {"clear", [](const TImageList& s) { return Cleared(s, 2); }, 3},
+      {"open", [](const TImageList&) { return SquareSet(87, 64, 3); }, 2},
+      {"open of a larger set", [](const TImageList&) { return SquareSet(87, 90, 4); }, 1},
+      // The set and the larger Open pass the bound together: the Open goes, older than the clear.
+      {"clear", [](const TImageList& s) { return Cleared(s, 3); }, 1},
+  };
+  int index = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(index++) + " " + step.name);
+    TImageList next = step.change(set);
+    history.Record(step.name, 0, history.Capture(set), next);
+    set = std::move(next);
+    EXPECT_EQ(history.StepCount(), step.stepsAfter);
+    EXPECT_EQ(history.NextUndo().name, step.name);
+    if (history.StepCount() > 1) {
+      EXPECT_LE(history.MemoryBytes(set), bound);
+    }
+  }
+  EXPECT_EQ(history.Undo().Width(), 90);
+  EXPECT_FALSE(history.CanUndo());
+}
+
+TEST(EditHistoryTest, MakeRoomDropsTheOldestStepsBeforeANewSetIsMade) {
+  const std::size_t setBytes = EditHistory().MemoryBytes(SquareSet(87, 64, 0));
+  EditHistory history(EditHistory::kMaxSteps, 5 * setBytes / 2);
+  const TImageList first = SquareSet(87, 64, 0);
+  const TImageList opened = SquareSet(87, 64, 1);
+  const TImageList cleared = Cleared(opened, 1);
+  history.Record("open", 0, history.Capture(first), opened);
+  history.Record("clear", 1, history.Capture(opened), cleared);
+
+  history.MakeRoom(setBytes, cleared);  // the first set goes with the oldest step
+  EXPECT_EQ(history.StepCount(), 1);
+  EXPECT_EQ(history.NextUndo().name, "clear");
+  EXPECT_LE(history.MemoryBytes(cleared) + setBytes, 5 * setBytes / 2);
+  history.MakeRoom(10 * setBytes, cleared);
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_TRUE(history.Modified());
 }
 
 }  // namespace

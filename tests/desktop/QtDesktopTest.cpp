@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "commands/Commands.h"
+#include "commands/EditorState.h"
 #include "desktop/DesktopSetup.h"
 #include "desktop/ImageConversion.h"
 #include "desktop/InputBox.h"
@@ -70,6 +73,43 @@ TEST(QtDesktopClipboard, AnImageThatCannotBeReadIsUnsupportedData) {
     FAIL() << "no error";
   } catch (const EClipboardError& error) {
     EXPECT_EQ(error.Message(), "未対応のクリップボード データです");
+  }
+}
+
+// An offer past 64 MB is refused once it has been read, before any reader sees it, and the paste
+// changes nothing.
+TEST(QtDesktopClipboard, AnOfferLargerThan64MBIsRefusedBeforeDecoding) {
+  constexpr qsizetype kBound = qsizetype{64} << 20;
+  const struct {
+    const char* name;
+    const char* format;
+    QByteArray head;
+  } cases[] = {
+      {"PNG", "image/png", QByteArray("\x89PNG\r\n\x1a\n", 8)},
+      {"bitmap file", "image/bmp", QByteArray("BM")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorState state;
+    LoadStoredLayout(state);
+    const TImageList before = state.ImageList1;
+    QtDesktop desktop = MakeDesktop();
+    auto* data = new QMimeData;
+    QByteArray bytes = c.head;
+    bytes.resize(kBound + 1, '\0');
+    data->setData(QString::fromLatin1(c.format), bytes);
+    bytes = QByteArray();
+    QApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(desktop.ClipboardHasBitmap());
+    try {
+      PasteFromClipboard(state, desktop);
+      ADD_FAILURE() << "no error";
+    } catch (const EImageTooLarge& error) {
+      EXPECT_EQ(error.Message(), "イメージが大きすぎます");
+    }
+    EXPECT_TRUE(state.ImageList1 == before);
+    EXPECT_FALSE(state.History.CanUndo());
+    QApplication::clipboard()->clear();
   }
 }
 

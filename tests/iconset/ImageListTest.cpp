@@ -404,6 +404,36 @@ TEST(ImageListTest, AddImageStoresTransparentPixelsBlackAndChecksTheSize) {
   EXPECT_EQ(set.ImageCount(), 1);
 }
 
+// A copy shares every image with the original (the same address) until one is replaced; the
+// replacement is the copy's alone. Equality still compares the pixels.
+TEST(ImageListTest, CopiesShareTheirImagesUntilOneIsReplaced) {
+  const TImageList set = SetOf(4, 64);
+  TImageList copy = set;
+  for (int i = 0; i < set.ImageCount(); ++i) EXPECT_EQ(&copy.ImageAt(i), &set.ImageAt(i)) << i;
+
+  const Image before = set.ImageAt(1);
+  copy.ReplaceWithTransparentColor(1, Pattern(64, 64, 9), colours::kOutside);
+  EXPECT_NE(&copy.ImageAt(1), &set.ImageAt(1));
+  EXPECT_EQ(set.ImageAt(1), before);
+  EXPECT_EQ(SeedOf(copy.ImageAt(1)), 9);
+  for (int i : {0, 2, 3}) EXPECT_EQ(&copy.ImageAt(i), &set.ImageAt(i)) << i;
+  EXPECT_FALSE(copy == set);
+  EXPECT_TRUE(SetOf(4, 64) == set);  // equal pixels, no image shared
+
+  // Appending from a set of the same size shares; another size makes copies at this set's size.
+  TImageList appended = SetOf(1, 64);
+  appended.AppendImages(set);
+  EXPECT_EQ(&appended.ImageAt(1), &set.ImageAt(0));
+  TImageList smaller = SetOf(1, 32);
+  smaller.AppendImages(set);
+  EXPECT_NE(&smaller.ImageAt(1), &set.ImageAt(0));
+  EXPECT_EQ(smaller.ImageAt(1).pixels.size(), 32u * 32u);
+  // Deleting from the copy leaves the original's images where they were.
+  copy.DeleteImage(0);
+  EXPECT_EQ(&copy.ImageAt(1), &set.ImageAt(2));
+  EXPECT_EQ(set.ImageCount(), 4);
+}
+
 TEST(ImageListTest, WithoutImagesKeepsEveryAttribute) {
   // Every attribute away from its initial value.
   TImageList set = SetOf(3, 8);
