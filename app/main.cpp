@@ -10,8 +10,8 @@
 
 #include "app/Application.h"
 #include "app/TTavmiro.h"
+#include "pictures/QtMessageFilter.h"
 #include "storage/File.h"
-#include "desktop/QtMessageFilter.h"
 
 namespace {
 

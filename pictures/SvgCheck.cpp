@@ -1,4 +1,4 @@
-#include "desktop/SvgCheck.h"
+#include "pictures/SvgCheck.h"
 
 #include <QBuffer>
 #include <QByteArrayView>
@@ -17,7 +17,7 @@
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "base/Messages.h"
-#include "desktop/PictureDecoders.h"
+#include "pictures/PictureReaders.h"
 
 namespace tavmiro {
 namespace {

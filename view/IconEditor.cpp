@@ -26,10 +26,10 @@
 #include "base/Text.h"
 #include "commands/Commands.h"
 #include "desktop/DesktopSetup.h"
-#include "desktop/ImageConversion.h"
-#include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
 #include "editing/Drawing.h"
+#include "pictures/ImageConversion.h"
+#include "pictures/QtText.h"
 
 namespace tavmiro {
 namespace {

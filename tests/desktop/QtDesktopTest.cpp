@@ -23,8 +23,8 @@
 
 #include "base/Errors.h"
 #include "desktop/DesktopSetup.h"
-#include "desktop/ImageConversion.h"
 #include "desktop/InputBox.h"
+#include "pictures/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
 
 namespace tavmiro {

@@ -23,10 +23,10 @@
 #include <QUrl>
 #include <QtMath>
 
-#include "desktop/ImageConversion.h"
+#include "pictures/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/view/DropAt.h"
-#include "view/ViewCommands.h"
+#include "view/ColourDialog.h"
 
 namespace tavmiro {
 namespace {
