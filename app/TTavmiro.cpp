@@ -20,14 +20,15 @@
 
 #include "commands/Commands.h"
 #include "desktop/ErrorBox.h"
-#include "desktop/ImageConversion.h"
-#include "desktop/QtText.h"
 #include "desktop/WindowFrame.h"
 #include "desktop/WindowTexts.h"
 #include "editing/IconCanvas.h"
+#include "pictures/ImageConversion.h"
+#include "pictures/PictureReaders.h"
+#include "pictures/QtText.h"
+#include "view/ColourDialog.h"
 #include "view/IconEditor.h"
 #include "view/SlotList.h"
-#include "view/ViewCommands.h"
 
 namespace tavmiro {
 namespace {
@@ -75,6 +76,7 @@ TTavmiro::TTavmiro(Options options)
                                                              : options.definitionFilePath) {
   // The stored layout: the default icons, the button pictures and the 87 captions.
   LoadStoredLayout(state_);
+  state_.OtherFormats = ReadPictureWithQt;
   desktop_.SetUseNativeDialogs(options.nativeDialogs);
   desktop_.SetIconEditor([this](const IconCanvas& canvas, std::string_view caption) {
     return RunIconEditor(canvas, FromUtf8(caption), desktop_.UsesNativeDialogs(), this);

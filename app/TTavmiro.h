@@ -8,7 +8,7 @@
 
 #include "commands/EditorState.h"
 #include "desktop/QtDesktop.h"
-#include "view/ViewCommands.h"
+#include "view/ColourDialog.h"
 
 class QAction;
 class QLabel;

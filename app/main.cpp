@@ -10,7 +10,7 @@
 
 #include "app/Application.h"
 #include "app/TTavmiro.h"
-#include "desktop/QtMessageFilter.h"
+#include "pictures/QtMessageFilter.h"
 #include "storage/File.h"
 
 namespace {

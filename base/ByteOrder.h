@@ -1,6 +1,8 @@
 #pragma once
-// Little-endian numbers in byte buffers, lowest byte first, as every format of the program stores
-// them. The caller makes sure the bytes are there.
+// Numbers in byte buffers: little-endian (lowest byte first), as every format of the program
+// stores them, and big-endian (highest byte first) for the picture formats of others that the
+// readers look into before decoding (PNG's header, JPEG's segment lengths). The caller makes sure
+// the bytes are there.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,15 @@ constexpr std::uint16_t GetLittle16(std::span<const std::uint8_t> bytes, std::si
 constexpr std::uint32_t GetLittle32(std::span<const std::uint8_t> bytes, std::size_t at = 0) {
   return std::uint32_t{bytes[at]} | (std::uint32_t{bytes[at + 1]} << 8) |
          (std::uint32_t{bytes[at + 2]} << 16) | (std::uint32_t{bytes[at + 3]} << 24);
+}
+
+constexpr std::uint16_t GetBig16(std::span<const std::uint8_t> bytes, std::size_t at = 0) {
+  return static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]);
+}
+
+constexpr std::uint32_t GetBig32(std::span<const std::uint8_t> bytes, std::size_t at = 0) {
+  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+         (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
 }
 
 constexpr void PutLittle16(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value) {

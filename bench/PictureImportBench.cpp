@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/PictureDecoders.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Picture.h"
+#include "pictures/PictureReaders.h"
 #include "storage/PictureFile.h"
 
 namespace tavmiro {
@@ -91,7 +91,7 @@ const Folder& Files() {
 void Import(benchmark::State& state, const std::string& name) {
   const std::string path = Files().File(name);
   for (auto _ : state) {
-    const Picture picture = LoadPictureFile(path, DecodePictureWithQt);
+    const Picture picture = LoadPictureFile(path, ReadPictureWithQt);
     Bitmap work(16, 16);
     work.StretchDraw({0, 0, 16, 16}, picture);
     std::vector<std::uint8_t> alpha = picture.StretchedAlpha(16, 16);

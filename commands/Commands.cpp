@@ -223,10 +223,7 @@ void ImportFromFile(EditorState& state, Desktop& desktop) {
 }
 
 void ImportPictureFile(EditorState& state, Desktop& desktop, const std::string& path) {
-  const Picture picture =
-      LoadPictureFile(path, [&desktop](const ByteSource& source, std::string_view fileName) {
-        return desktop.DecodePicture(source, fileName);
-      });
+  const Picture picture = LoadPictureFile(path, state.OtherFormats);
   ImportPicture(state, desktop, picture, steps::kImportFromFile);
 }
 

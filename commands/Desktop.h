@@ -1,5 +1,5 @@
 #pragma once
-// What the commands need of the desktop: dialogs, the input box, the confirmation box, the pixel
+// What the commands ask of the user: dialogs, the input box, the confirmation box, the pixel
 // editor, the slot list and the clipboard. The window implements it with Qt; tests script it.
 
 #include <optional>
@@ -8,7 +8,6 @@
 
 #include "editing/IconCanvas.h"
 #include "graphics/Bitmap.h"
-#include "graphics/ByteSource.h"
 #include "graphics/Picture.h"
 
 namespace tavmiro {
@@ -59,18 +58,6 @@ class Desktop {
   virtual Picture ReadClipboardBitmap() = 0;
   // Empties the clipboard and places one bitmap; fails with "クリップボードを開くことができません".
   virtual void PutClipboardBitmap(const Bitmap& bitmap) = 0;
-
-  // The platform's readers of picture files other than bitmap files (PNG, ICO, SVG ...): the
-  // picture the bytes hold, with its alpha, or nothing when no reader takes them (the import then
-  // refuses the file as the bitmap reader does). fileName serves formats without a signature.
-  // Raises EImageTooLarge before decoding a picture past the decoded-image budget. A desktop
-  // without such readers takes nothing: bitmap files only.
-  virtual std::optional<Picture> DecodePicture(const ByteSource& source,
-                                               std::string_view fileName) {
-    (void)source;
-    (void)fileName;
-    return std::nullopt;
-  }
 };
 
 }  // namespace tavmiro

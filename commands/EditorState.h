@@ -1,10 +1,11 @@
 #pragma once
 // The window-wide editing state that the commands share. The main window owns one.
 
-#include "commands/History.h"
+#include "commands/EditHistory.h"
 #include "graphics/Bitmap.h"
 #include "iconset/ImageList.h"
 #include "iconset/SlotCatalogue.h"
+#include "storage/PictureFile.h"
 
 namespace tavmiro {
 
@@ -21,6 +22,9 @@ struct EditorState {
   int TransparencyMode = 1;  // PopupMenu2's Tag: 0 top-left ... 5 none
   // What half-transparent pixels of an imported picture are blended over.
   Colour MatteColour = colours::kMatte;
+  // The readers of picture files other than bitmap files, handed over once by the window or the
+  // tool; without them an import takes bitmap files only.
+  OtherPictureReader OtherFormats;
 };
 
 // The stored layout of the main window: ImageList1 "ImageList1" at (120, 72) with the 87 default

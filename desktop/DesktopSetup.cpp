@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "base/Text.h"
-#include "desktop/ImageConversion.h"
-#include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
 #include "graphics/Colour.h"
+#include "pictures/ImageConversion.h"
+#include "pictures/QtText.h"
 #include "resources/Resources.h"
 
 namespace tavmiro {

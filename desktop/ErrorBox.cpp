@@ -8,8 +8,8 @@
 #include "base/Errors.h"
 #include "base/Messages.h"
 #include "desktop/DesktopSetup.h"
-#include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
+#include "pictures/QtText.h"
 
 namespace tavmiro {
 void ShowErrorBox(QWidget* parent, std::string_view message) {

@@ -27,11 +27,11 @@
 #include "base/Messages.h"
 #include "desktop/Checkerboard.h"
 #include "desktop/DesktopSetup.h"
-#include "desktop/ImageConversion.h"
 #include "desktop/InputBox.h"
-#include "desktop/PictureDecoders.h"
-#include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
+#include "pictures/ImageConversion.h"
+#include "pictures/PictureReaders.h"
+#include "pictures/QtText.h"
 #include "storage/PictureFile.h"
 
 namespace tavmiro {
@@ -118,7 +118,7 @@ class PicturePreview : public QLabel {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxBytes) return;
     try {
-      const Picture picture = LoadPictureFile(LocalPath(path), DecodePictureWithQt);
+      const Picture picture = LoadPictureFile(LocalPath(path), ReadPictureWithQt);
       if (picture.Empty()) return;
       setPixmap(QPixmap::fromImage(PreviewImage(picture)));
     } catch (const Error&) {
@@ -376,15 +376,10 @@ void QtDesktop::PutClipboardBitmap(const Bitmap& bitmap) {
   QApplication::clipboard()->setImage(ImageFromBitmap(bitmap));
 }
 
-std::optional<Picture> QtDesktop::DecodePicture(const ByteSource& source,
-                                                std::string_view fileName) {
-  return DecodePictureWithQt(source, fileName);
-}
-
 Picture PictureFromClipboardImage(const QImage& image) {
   if (image.isNull()) throw EClipboardError(std::string(messages::kUnsupportedClipboardData));
-  if (image.hasAlphaChannel()) return PictureWithAlpha(image);
-  return PictureFromImage(image);
+  if (image.hasAlphaChannel()) return PictureFromImageWithAlpha(image);
+  return PictureFromImageThroughBitmapFile(image);
 }
 
 }  // namespace tavmiro

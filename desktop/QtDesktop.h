@@ -50,8 +50,6 @@ class QtDesktop : public Desktop {
   bool ClipboardHasBitmap() override;
   Picture ReadClipboardBitmap() override;
   void PutClipboardBitmap(const Bitmap& bitmap) override;
-  std::optional<Picture> DecodePicture(const ByteSource& source,
-                                       std::string_view fileName) override;
 
   // The file chosen last in the picture dialog (where it starts next time).
   const QString& LastPictureFile() const { return lastPictureFile_; }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/BitmapSampler.h"
 #include "graphics/Picture.h"
-#include "graphics/PictureDecoder.h"
 #include "graphics/Stretch.h"
 
 namespace tavmiro {
@@ -65,15 +65,15 @@ void Bitmap::StretchDraw(const Rect& rect, const Picture& picture) {
     StretchDrawPixels(rect, *rgba);
     return;
   }
-  const PictureDecoder* decoder = picture.Decoder();
-  if (decoder == nullptr) return;
+  const BitmapSampler* sampler = picture.Sampler();
+  if (sampler == nullptr) return;
   const std::int64_t targetWidth = std::int64_t{rect.right} - rect.left;
   const std::int64_t targetHeight = std::int64_t{rect.bottom} - rect.top;
   if (targetWidth <= 0 || targetHeight <= 0) return;
   const auto [left, top, right, bottom] = ClippedToBitmap(rect);
   if (left >= right || top >= bottom) return;
 
-  const BitmapLayout& layout = decoder->Layout();
+  const BitmapLayout& layout = sampler->Layout();
   std::vector<SourceSpan> columns;
   columns.reserve(static_cast<std::size_t>(right - left));
   for (int x = left; x < right; ++x) {
@@ -88,7 +88,7 @@ void Bitmap::StretchDraw(const Rect& rect, const Picture& picture) {
   Colour* origin = pixels_.data() +
                    static_cast<std::size_t>(top) * static_cast<std::size_t>(width_) +
                    static_cast<std::size_t>(left);
-  decoder->Render(columns, rows, {origin, static_cast<std::size_t>(width_)});
+  sampler->Render(columns, rows, {origin, static_cast<std::size_t>(width_)});
 }
 
 // Decoded pixels take the nearest sample of each target pixel, the one rule of pictures deeper than

@@ -9,8 +9,8 @@
 #include "base/ByteOrder.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "graphics/BitmapSampler.h"
 #include "graphics/BmpFormat.h"
-#include "graphics/PictureDecoder.h"
 
 namespace tavmiro {
 
@@ -176,7 +176,7 @@ Picture ReadBitmap(std::shared_ptr<const ByteSource> source) {
   layout.dataOffset = position;
   layout.dataLength = std::min(length, left);
 
-  return Picture(std::make_shared<const PictureDecoder>(std::move(source), std::move(layout)));
+  return Picture(std::make_shared<const BitmapSampler>(std::move(source), std::move(layout)));
 }
 
 }  // namespace tavmiro

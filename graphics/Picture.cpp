@@ -5,12 +5,12 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
-#include "graphics/PictureDecoder.h"
+#include "graphics/BitmapSampler.h"
 #include "graphics/Stretch.h"
 
 namespace tavmiro {
 
-Picture::Picture(std::shared_ptr<const PictureDecoder> decoder) : decoder_(std::move(decoder)) {}
+Picture::Picture(std::shared_ptr<const BitmapSampler> sampler) : sampler_(std::move(sampler)) {}
 
 Picture::Picture(std::shared_ptr<const RgbaPixels> pixels) {
   if (pixels == nullptr || pixels->width <= 0 || pixels->height <= 0) return;
@@ -21,22 +21,22 @@ Picture::Picture(std::shared_ptr<const RgbaPixels> pixels) {
 }
 
 bool Picture::Empty() const {
-  return decoder_ == nullptr && rgba_ == nullptr;
+  return sampler_ == nullptr && rgba_ == nullptr;
 }
 
 int Picture::Width() const {
   if (rgba_) return rgba_->width;
-  return decoder_ ? static_cast<int>(decoder_->Layout().width) : 0;
+  return sampler_ ? static_cast<int>(sampler_->Layout().width) : 0;
 }
 
 int Picture::Height() const {
   if (rgba_) return rgba_->height;
-  return decoder_ ? static_cast<int>(decoder_->Layout().height) : 0;
+  return sampler_ ? static_cast<int>(sampler_->Layout().height) : 0;
 }
 
 int Picture::BitsPerPixel() const {
   if (rgba_) return 32;
-  return decoder_ ? decoder_->Layout().bitsPerPixel : 0;
+  return sampler_ ? sampler_->Layout().bitsPerPixel : 0;
 }
 
 std::vector<std::uint8_t> Picture::StretchedAlpha(int width, int height) const {
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> Picture::StretchedAlpha(int width, int height) const {
 
 const std::vector<Colour>& Picture::Palette() const {
   static const std::vector<Colour> kNoPalette;
-  return decoder_ ? decoder_->Layout().palette : kNoPalette;
+  return sampler_ ? sampler_->Layout().palette : kNoPalette;
 }
 
 Bitmap Picture::ToBitmap() const {

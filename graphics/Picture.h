@@ -13,7 +13,7 @@
 
 namespace tavmiro {
 
-class PictureDecoder;  // private to graphics/
+class BitmapSampler;  // private to graphics/
 
 // Decoded pixels with alpha, row-major from the top row: plain colours, and alpha from 0
 // (transparent) to 255 (opaque). Both vectors hold width x height entries.
@@ -27,7 +27,7 @@ struct RgbaPixels {
 class Picture {
  public:
   Picture() = default;  // the empty picture (a 0-byte bitmap file)
-  explicit Picture(std::shared_ptr<const PictureDecoder> decoder);
+  explicit Picture(std::shared_ptr<const BitmapSampler> sampler);
   // A picture with alpha; pixels without area (or whose vectors do not match their size) give the
   // empty picture.
   explicit Picture(std::shared_ptr<const RgbaPixels> pixels);
@@ -48,11 +48,11 @@ class Picture {
   // the colours (nearest sample), row-major from the top; empty for a picture without alpha.
   std::vector<std::uint8_t> StretchedAlpha(int width, int height) const;
 
-  const PictureDecoder* Decoder() const { return decoder_.get(); }
+  const BitmapSampler* Sampler() const { return sampler_.get(); }
   const RgbaPixels* Rgba() const { return rgba_.get(); }
 
  private:
-  std::shared_ptr<const PictureDecoder> decoder_;
+  std::shared_ptr<const BitmapSampler> sampler_;
   std::shared_ptr<const RgbaPixels> rgba_;
 };
 

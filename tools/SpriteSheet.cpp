@@ -1,6 +1,6 @@
 #include "tools/SpriteSheet.h"
 
-#include "desktop/QtText.h"
+#include "pictures/QtText.h"
 
 #include <unistd.h>
 
@@ -18,7 +18,7 @@
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "commands/EditorState.h"
-#include "desktop/PictureDecoders.h"
+#include "pictures/PictureReaders.h"
 #include "storage/ComponentStream.h"
 #include "storage/File.h"
 #include "storage/IconSetFile.h"

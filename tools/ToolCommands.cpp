@@ -25,7 +25,6 @@ class ScriptedDesktop final : public Desktop {
   std::optional<std::string> savePath;
   std::optional<std::string> position;
   int slot = -1;
-  OtherPictureReader otherFormats;
 
   std::optional<std::string> ChooseIconSetToOpen() override { return openPath; }
   std::optional<std::string> ChooseIconSetToSave() override { return savePath; }
@@ -41,11 +40,6 @@ class ScriptedDesktop final : public Desktop {
   bool ClipboardHasBitmap() override { return false; }
   Picture ReadClipboardBitmap() override { return Picture(); }
   void PutClipboardBitmap(const Bitmap&) override {}
-  std::optional<Picture> DecodePicture(const ByteSource& source,
-                                       std::string_view fileName) override {
-    if (!otherFormats) return std::nullopt;
-    return otherFormats(source, fileName);
-  }
 };
 
 bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
@@ -186,7 +180,7 @@ void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
   ScriptedDesktop desktop;
   desktop.slot = slot;
   desktop.position = choice.position;
-  desktop.otherFormats = otherFormats;
+  state.OtherFormats = otherFormats;
   ImportPictureFile(state, desktop, picture);
   SaveIconSetFile(out.empty() ? file : out, state.ImageList1);
 }

@@ -13,9 +13,9 @@
 #include "storage/File.h"
 #include "tools/ToolCommands.h"
 #ifdef TAVMIRO_TOOL_PNG
-#include "desktop/PictureDecoders.h"
-#include "desktop/QtMessageFilter.h"
-#include "desktop/QtText.h"
+#include "pictures/PictureReaders.h"
+#include "pictures/QtMessageFilter.h"
+#include "pictures/QtText.h"
 #include "storage/Payload.h"
 #include "tools/SpriteSheet.h"
 #endif
@@ -142,7 +142,7 @@ int Run(int argc, char** argv) {
         return 2;
       }
 #ifdef TAVMIRO_TOOL_PNG
-      tool::ReplaceSlot(file, slot, picture, *choice, out, *matteColour, DecodePictureWithQt);
+      tool::ReplaceSlot(file, slot, picture, *choice, out, *matteColour, ReadPictureWithQt);
 #else
       tool::ReplaceSlot(file, slot, picture, *choice, out, *matteColour);
 #endif

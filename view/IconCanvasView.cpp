@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "desktop/Checkerboard.h"
-#include "desktop/ImageConversion.h"
+#include "pictures/ImageConversion.h"
 
 namespace tavmiro {
 namespace {

@@ -22,10 +22,10 @@
 #include "commands/StepNames.h"
 #include "desktop/Checkerboard.h"
 #include "desktop/DesktopSetup.h"
-#include "desktop/ImageConversion.h"
-#include "desktop/QtText.h"
 #include "desktop/WindowTexts.h"
 #include "editing/Drawing.h"
+#include "pictures/ImageConversion.h"
+#include "pictures/QtText.h"
 #include "view/IconCanvasView.h"
 #include "view/IconPreview.h"
 

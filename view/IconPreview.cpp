@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "desktop/Checkerboard.h"
-#include "desktop/ImageConversion.h"
+#include "pictures/ImageConversion.h"
 
 namespace tavmiro {
 namespace {

@@ -16,8 +16,8 @@
 #include <QUrl>
 
 #include "base/Text.h"
-#include "desktop/ImageConversion.h"
 #include "graphics/Bitmap.h"
+#include "pictures/ImageConversion.h"
 
 namespace tavmiro {
 namespace {

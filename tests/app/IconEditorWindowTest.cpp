@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/TTavmiro.h"
-#include "desktop/ImageConversion.h"
+#include "pictures/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "view/IconEditor.h"
 #include "view/SlotList.h"

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "commands/ReservedNames.h"
-#include "desktop/ImageConversion.h"
+#include "pictures/ImageConversion.h"
 #include "storage/DefinitionFile.h"
 #include "storage/IconSetFile.h"
 #include "tests/desktop/ModalDialogDriver.h"

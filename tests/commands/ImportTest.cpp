@@ -442,21 +442,18 @@ TEST_F(ImportTest, PictureWithAlphaIsOneStepUndone) {
   EXPECT_FALSE(state.History.CanUndo());
 }
 
-// A picture file the bitmap reader refuses for its signature reaches the desktop's readers; one
-// they do not take either is an invalid bitmap.
-TEST_F(ImportTest, OtherFormatsComeFromTheDesktopsReaders) {
+// A picture file the bitmap reader refuses for its signature reaches the picture reader the
+// commands were handed; without one it is refused as an invalid bitmap.
+TEST_F(ImportTest, OtherFormatsComeFromTheReaderHandedToTheCommands) {
   const std::string path =
       PictureFile(Bytes{0x89, 'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "outline.png");
   EXPECT_EQ(Import(path), "ビットマップイメージが不正です");
-  struct Decoding : ScriptedDesktop {
-    std::optional<Picture> DecodePicture(const ByteSource&, std::string_view name) override {
-      EXPECT_EQ(name, "outline.png");
-      return AlphaPicture(16, 16, Outlined);
-    }
-  } decoding;
-  decoding.selectedSlot = kSlot;
-  decoding.pictureFiles.push_back(path);
-  ImportFromFile(state, decoding);
+  state.OtherFormats = [](const ByteSource&, std::string_view name) -> std::optional<Picture> {
+    EXPECT_EQ(name, "outline.png");
+    return AlphaPicture(16, 16, Outlined);
+  };
+  desktop.pictureFiles.push_back(path);
+  ImportFromFile(state, desktop);
   EXPECT_EQ(Slot().mask[0], 1);
   EXPECT_EQ(Slot().mask[17], 0);
   EXPECT_EQ(Slot().pixels[17], colours::kBlack);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/Text.h"
-#include "desktop/QtText.h"
+#include "pictures/QtText.h"
 #include "resources/Resources.h"
 
 namespace tavmiro {

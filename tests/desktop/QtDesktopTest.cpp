@@ -26,8 +26,8 @@
 #include "commands/Commands.h"
 #include "commands/EditorState.h"
 #include "desktop/DesktopSetup.h"
-#include "desktop/ImageConversion.h"
 #include "desktop/InputBox.h"
+#include "pictures/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
 
 namespace tavmiro {

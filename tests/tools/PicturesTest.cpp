@@ -16,7 +16,7 @@
 #include <string>
 
 #include "base/Errors.h"
-#include "desktop/PictureDecoders.h"
+#include "pictures/PictureReaders.h"
 #include "storage/IconSetFile.h"
 #include "tools/SpriteSheet.h"
 #include "tools/ToolCommands.h"
@@ -78,7 +78,7 @@ TEST_F(PicturesTest, ReplaceTakesAPngWithItsTransparencyOverTheMatte) {
     SCOPED_TRACE(c.matte);
     const std::string out = Path("out.cmp");
     ReplaceSlot(set_, 7, Path("outlined.png"), *ParseTransparencyChoice("bottom-left"), out,
-                *ParseMatte(c.matte), DecodePictureWithQt);
+                *ParseMatte(c.matte), ReadPictureWithQt);
     // The expected icon goes through the same file, which keeps colours at its own depth.
     Bitmap image(16, 16);
     Bitmap mask(16, 16);
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverBudgetCase{"Replace",
                        [](const std::string& set, const std::string& png, const std::string& out) {
                          ReplaceSlot(set, 3, png, *ParseTransparencyChoice("none"), out,
-                                     colours::kMatte, DecodePictureWithQt);
+                                     colours::kMatte, ReadPictureWithQt);
                        }},
         OverBudgetCase{"ImportDir",
                        [](const std::string& set, const std::string& png, const std::string& out) {

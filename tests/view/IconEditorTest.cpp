@@ -16,8 +16,8 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "desktop/ImageConversion.h"
 #include "editing/Drawing.h"
+#include "pictures/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/editing/CanvasArt.h"
 

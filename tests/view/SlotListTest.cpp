@@ -24,10 +24,10 @@
 #include <QtMath>
 
 #include "commands/EditorState.h"
-#include "desktop/ImageConversion.h"
+#include "pictures/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/view/DropAt.h"
-#include "view/ViewCommands.h"
+#include "view/ColourDialog.h"
 
 namespace tavmiro {
 namespace {

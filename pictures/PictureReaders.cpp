@@ -1,4 +1,4 @@
-#include "desktop/PictureDecoders.h"
+#include "pictures/PictureReaders.h"
 
 #include <zlib.h>
 
@@ -15,11 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "base/ImageBudget.h"
-#include "desktop/JpegReader.h"
-#include "desktop/PngReader.h"
-#include "desktop/SvgCheck.h"
-#include "desktop/TgaReader.h"
+#include "pictures/ByteView.h"
+#include "pictures/JpegReader.h"
+#include "pictures/PngReader.h"
+#include "pictures/SvgCheck.h"
+#include "pictures/TgaReader.h"
 
 namespace tavmiro {
 namespace {
@@ -132,20 +134,6 @@ std::optional<Candidate> Closest(const std::vector<Candidate>& candidates) {
   return best;
 }
 
-std::uint32_t LittleEndian(const QByteArray& bytes, qsizetype at, int size) {
-  std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) {
-    value = (value << 8) | static_cast<std::uint8_t>(bytes.at(at + i));
-  }
-  return value;
-}
-
-std::uint32_t BigEndian(const QByteArray& bytes, qsizetype at) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<std::uint8_t>(bytes.at(at + i));
-  return value;
-}
-
 QByteArray ReadAt(QIODevice& device, qint64 start, qint64 offset, qint64 length) {
   if (!device.seek(start + offset)) return {};
   return device.read(length);
@@ -158,7 +146,7 @@ std::vector<Candidate> IconCandidates(QIODevice& device, qint64 start) {
   const QByteArray header = ReadAt(device, start, 0, 6);
   std::vector<Candidate> candidates;
   if (header.size() < 6) return candidates;
-  const int count = std::min<int>(static_cast<int>(LittleEndian(header, 4, 2)), kMaxImages);
+  const int count = std::min<int>(static_cast<int>(GetLittle16(ByteView(header), 4)), kMaxImages);
   const QByteArray directory = ReadAt(device, start, 6, qint64{16} * count);
   for (int i = 0; i < count && (i + 1) * 16 <= directory.size(); ++i) {
     const qsizetype entry = qsizetype{16} * i;
@@ -166,25 +154,27 @@ std::vector<Candidate> IconCandidates(QIODevice& device, qint64 start) {
                         static_cast<std::uint8_t>(directory.at(entry + 1)), 0};
     if (candidate.width == 0) candidate.width = 256;
     if (candidate.height == 0) candidate.height = 256;
-    candidate.length = LittleEndian(directory, entry + 8, 4);
-    candidate.offset = LittleEndian(directory, entry + 12, 4);
+    candidate.length = GetLittle32(ByteView(directory), entry + 8);
+    candidate.offset = GetLittle32(ByteView(directory), entry + 12);
     const QByteArray data = ReadAt(device, start, candidate.offset, 32);
     if (data.size() >= 26 && StartsWith(data, "\x89PNG\r\n\x1A\n")) {
       candidate.png = true;
       static constexpr std::array<int, 7> kChannels = {1, 0, 3, 1, 2, 0, 4};
       const int colourType = static_cast<std::uint8_t>(data.at(25));
-      candidate.width = static_cast<int>(std::min<std::uint32_t>(BigEndian(data, 16), 1 << 30));
-      candidate.height = static_cast<int>(std::min<std::uint32_t>(BigEndian(data, 20), 1 << 30));
+      candidate.width =
+          static_cast<int>(std::min<std::uint32_t>(GetBig32(ByteView(data), 16), 1 << 30));
+      candidate.height =
+          static_cast<int>(std::min<std::uint32_t>(GetBig32(ByteView(data), 20), 1 << 30));
       candidate.depth = static_cast<std::uint8_t>(data.at(24)) *
                         (colourType < 7 ? kChannels[static_cast<std::size_t>(colourType)] : 0);
     } else if (data.size() >= 16) {
-      const auto width = static_cast<std::int32_t>(LittleEndian(data, 4, 4));
-      const auto height = static_cast<std::int32_t>(LittleEndian(data, 8, 4));
+      const auto width = static_cast<std::int32_t>(GetLittle32(ByteView(data), 4));
+      const auto height = static_cast<std::int32_t>(GetLittle32(ByteView(data), 8));
       if (width > 0 && height > 0) {
         candidate.width = width;
         candidate.height = height / 2;  // the colours, then the mask
       }
-      candidate.depth = static_cast<int>(LittleEndian(data, 14, 2));
+      candidate.depth = static_cast<int>(GetLittle16(ByteView(data), 14));
     }
     candidates.push_back(candidate);
   }
@@ -225,8 +215,8 @@ void CheckGifScreen(const QByteArray& head) {
   constexpr int kScreenWidth = 6;
   constexpr int kScreenHeight = 8;
   if (head.size() < kScreenHeight + 2) return;
-  CheckBudget(static_cast<int>(LittleEndian(head, kScreenWidth, 2)),
-              static_cast<int>(LittleEndian(head, kScreenHeight, 2)));
+  CheckBudget(static_cast<int>(GetLittle16(ByteView(head), kScreenWidth)),
+              static_cast<int>(GetLittle16(ByteView(head), kScreenHeight)));
 }
 
 std::optional<QImage> ReadRaster(QIODevice& device, qint64 start, const Format& format) {
@@ -352,7 +342,7 @@ std::optional<QImage> ReadAllowedImage(const QByteArray& bytes, std::string_view
   return ReadFromDevice(buffer, fileName);
 }
 
-Picture PictureWithAlpha(const QImage& source) {
+Picture PictureFromImageWithAlpha(const QImage& source) {
   if (source.isNull()) return Picture();
   CheckBudget(source.width(), source.height());
   const QImage image = source.convertToFormat(QImage::Format_ARGB32);
@@ -375,11 +365,11 @@ Picture PictureWithAlpha(const QImage& source) {
   return Picture(std::shared_ptr<const RgbaPixels>(std::move(pixels)));
 }
 
-std::optional<Picture> DecodePictureWithQt(const ByteSource& source, std::string_view fileName) {
+std::optional<Picture> ReadPictureWithQt(const ByteSource& source, std::string_view fileName) {
   ByteSourceDevice device(source);
   std::optional<QImage> image = ReadFromDevice(device, fileName);
   if (!image) return std::nullopt;
-  return PictureWithAlpha(*image);
+  return PictureFromImageWithAlpha(*image);
 }
 
 bool EnsureGuiApplication() {

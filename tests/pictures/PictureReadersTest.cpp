@@ -1,7 +1,8 @@
-// Picture files other than bitmap files, imported through the window's desktop: fixtures written
-// by Qt itself (PNG, ICO, JPEG, WebP, TIFF) or by hand (SVG, a PNG header of a huge picture).
+// Picture files other than bitmap files, imported through the window's desktop and the Qt
+// readers: fixtures written by Qt itself (PNG, ICO, JPEG, WebP, TIFF) or by hand (SVG, a PNG
+// header of a huge picture).
 
-#include "desktop/PictureDecoders.h"
+#include "pictures/PictureReaders.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -23,7 +24,7 @@
 #include "commands/EditorState.h"
 #include "desktop/QtDesktop.h"
 #include "storage/PictureFile.h"
-#include "tests/desktop/PngChunks.h"
+#include "tests/pictures/PngChunks.h"
 
 namespace tavmiro {
 namespace {
@@ -196,6 +197,7 @@ class PictureImportTest : public ::testing::Test {
   PictureImportTest() : desktop_(nullptr, {[] { return kSlot; }, [] {}, [](int) {}}) {
     LoadStoredLayout(state_);
     CreateScratchBitmaps(state_);
+    state_.OtherFormats = ReadPictureWithQt;  // as the window hands them over
   }
 
   std::string Save(const std::string& name, const QByteArray& bytes) {
@@ -369,7 +371,7 @@ TEST_F(PictureImportTest, PasteKeepsTheClipboardImagesTransparency) {
 }
 
 // Of several images, the one closest to 16 x 16 (sizes as the file lists them).
-TEST(PictureDecoders, ChoosesTheImageClosestTo16) {
+TEST(PictureReaders, ChoosesTheImageClosestTo16) {
   const auto solid = [](int side) {
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(qRgba(side, 0, 0, 255));
@@ -428,7 +430,7 @@ QByteArray IconOfDepths(const std::vector<std::pair<int, QRgb>>& images) {
 }
 
 // Of images of one size, the deepest, wherever it stands.
-TEST(PictureDecoders, OfEqualSizesTakesTheDeepestColour) {
+TEST(PictureReaders, OfEqualSizesTakesTheDeepestColour) {
   const QRgb deep = qRgb(0xFF, 0, 0);
   const QRgb shallow = qRgb(0, 0xFF, 0);
   for (const bool deepFirst : {true, false}) {

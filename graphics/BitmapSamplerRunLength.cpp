@@ -5,7 +5,7 @@
 #include <span>
 #include <utility>
 
-#include "graphics/PictureDecoder.h"
+#include "graphics/BitmapSampler.h"
 #include "graphics/PixelDataWindow.h"
 
 namespace tavmiro {
@@ -17,8 +17,8 @@ constexpr std::size_t kLongestCommand = 2 + 256;
 
 // Writes the distinct source pixels `grid` (one row of colours per distinct row) to every target
 // pixel that takes them.
-void Spread(const std::vector<Colour>& grid, const decoding::DistinctIndices& columns,
-            const decoding::DistinctIndices& rows, RenderTarget target) {
+void Spread(const std::vector<Colour>& grid, const sampling::DistinctIndices& columns,
+            const sampling::DistinctIndices& rows, RenderTarget target) {
   const std::size_t gridColumns = columns.values.size();
   for (std::size_t j = 0; j < rows.positionOf.size(); ++j) {
     const Colour* source = grid.data() + rows.positionOf[j] * gridColumns;
@@ -33,10 +33,10 @@ void Spread(const std::vector<Colour>& grid, const decoding::DistinctIndices& co
 // Run-length data is decoded from its start, keeping only the sampled pixels. Runs are cut at the
 // end of their row, a delta past the last row ends the picture, and pixels that no run sets stay
 // black.
-void PictureDecoder::RenderRunLength(std::span<const SourceSpan> columns,
-                                     std::span<const SourceSpan> rows, RenderTarget target) const {
-  const decoding::DistinctIndices sourceColumns = decoding::FirstIndices(columns);
-  const decoding::DistinctIndices sourceRows = decoding::FirstIndices(rows);
+void BitmapSampler::RenderRunLength(std::span<const SourceSpan> columns,
+                                    std::span<const SourceSpan> rows, RenderTarget target) const {
+  const sampling::DistinctIndices sourceColumns = sampling::FirstIndices(columns);
+  const sampling::DistinctIndices sourceRows = sampling::FirstIndices(rows);
   const std::vector<std::int64_t>& wanted = sourceColumns.values;
   const std::size_t width = wanted.size();
   const bool fourBit = layout_.encoding == PixelEncoding::kRunLength4;
@@ -99,7 +99,7 @@ void PictureDecoder::RenderRunLength(std::span<const SourceSpan> columns,
     if (gridRow >= 0) {
       for (std::size_t c = firstWanted(x); c < width && wanted[c] < end; ++c) {
         grid[static_cast<std::size_t>(gridRow) * width + c] =
-            decoding::PaletteColour(layout_.palette, indexAt(wanted[c] - x));
+            sampling::PaletteColour(layout_.palette, indexAt(wanted[c] - x));
       }
     }
     x = std::max(x, end);

@@ -21,8 +21,8 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
-#include "desktop/PictureDecoders.h"
-#include "desktop/SvgCheck.h"
+#include "pictures/PictureReaders.h"
+#include "pictures/SvgCheck.h"
 
 namespace tavmiro {
 namespace {

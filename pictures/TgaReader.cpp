@@ -1,8 +1,12 @@
-#include "desktop/TgaReader.h"
+#include "pictures/TgaReader.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <cstdint>
+#include <span>
+
+#include "base/ByteOrder.h"
+#include "pictures/ByteView.h"
 
 namespace tavmiro {
 namespace {
@@ -31,10 +35,6 @@ constexpr int kRunPacket = 0x80;
 constexpr int kMaxPacketPixels = 128;
 constexpr qint64 kBufferBytes = 64 * 1024;
 
-int LittleEndian16(const QByteArray& bytes, int at) {
-  return static_cast<std::uint8_t>(bytes[at]) | (static_cast<std::uint8_t>(bytes[at + 1]) << 8);
-}
-
 struct Layout {
   int width = 0;
   int height = 0;
@@ -56,8 +56,8 @@ std::optional<Layout> ReadLayout(const QByteArray& header) {
     return std::nullopt;
   }
   layout.grey = plainType == kGrey;
-  layout.width = LittleEndian16(header, kWidth);
-  layout.height = LittleEndian16(header, kHeight);
+  layout.width = GetLittle16(ByteView(header), kWidth);
+  layout.height = GetLittle16(ByteView(header), kHeight);
   layout.pixelBits = static_cast<std::uint8_t>(header[kPixelBits]);
   const bool bitsFit = layout.grey ? layout.pixelBits == 8
                                    : layout.pixelBits == 15 || layout.pixelBits == 16 ||
@@ -78,7 +78,7 @@ QRgb Pixel(const Layout& layout, const std::uint8_t* bytes) {
       return qRgb(bytes[0], bytes[0], bytes[0]);
     case 15:
     case 16: {
-      const int value = bytes[0] | (bytes[1] << 8);
+      const int value = GetLittle16(std::span<const std::uint8_t>(bytes, 2));
       const auto widen = [](int five) { return (five << 3) | (five >> 2); };
       const int alpha = !layout.alpha || (value & 0x8000) != 0 ? 255 : 0;
       return qRgba(widen((value >> 10) & 0x1F), widen((value >> 5) & 0x1F), widen(value & 0x1F),
@@ -171,7 +171,7 @@ std::optional<QImage> ReadTga(QIODevice& device, const SizeCheck& checkSize) {
   qint64 skipped = static_cast<std::uint8_t>(header[kIdLength]);
   if (header[kColourMapType] != 0) {
     const int entryBits = static_cast<std::uint8_t>(header[kColourMapEntryBits]);
-    skipped += qint64{LittleEndian16(header, kColourMapLength)} * ((entryBits + 7) / 8);
+    skipped += qint64{GetLittle16(ByteView(header), kColourMapLength)} * ((entryBits + 7) / 8);
   }
   const qint64 pixelStart = device.pos() + skipped;
   checkSize(layout->width, layout->height);

@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "base/ByteOrder.h"
-#include "graphics/PictureDecoder.h"
+#include "graphics/BitmapSampler.h"
 #include "graphics/PixelDataWindow.h"
 
 namespace tavmiro {
 namespace {
 
-using decoding::PaletteColour;
+using sampling::PaletteColour;
 
 // Sampled pixels further apart than this are read one by one rather than in chunks.
 constexpr std::uint64_t kSparseStride = 4096;
@@ -35,10 +35,10 @@ constexpr std::array<std::uint32_t, 3> kMasks555 = {0x7C00, 0x03E0, 0x001F};
 }  // namespace
 
 // Plain 4- to 32-bit pixels: only the sampled pixels are read.
-void PictureDecoder::RenderSampled(std::span<const SourceSpan> columns,
-                                   std::span<const SourceSpan> rows, RenderTarget target) const {
-  const decoding::DistinctIndices sourceColumns = decoding::FirstIndices(columns);
-  const decoding::DistinctIndices sourceRows = decoding::FirstIndices(rows);
+void BitmapSampler::RenderSampled(std::span<const SourceSpan> columns,
+                                  std::span<const SourceSpan> rows, RenderTarget target) const {
+  const sampling::DistinctIndices sourceColumns = sampling::FirstIndices(columns);
+  const sampling::DistinctIndices sourceRows = sampling::FirstIndices(rows);
   const std::size_t width = sourceColumns.values.size();
   const int depth = layout_.bitsPerPixel;
   const std::size_t pixelBytes = static_cast<std::size_t>(std::max(depth / 8, 1));

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <optional>
 
-#include "desktop/SizeCheck.h"
+#include "pictures/SizeCheck.h"
 
 class QIODevice;
 

@@ -13,17 +13,17 @@
 
 #include "FuzzSupport.h"
 #include "base/ImageBudget.h"
-#include "desktop/PictureDecoders.h"
 #include "graphics/Bitmap.h"
 #include "graphics/ByteSource.h"
 #include "graphics/Picture.h"
+#include "pictures/PictureReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavmiro;
   using namespace tavmiro::fuzz;
   const MemoryByteSource source(std::vector<std::uint8_t>(data, data + size));
   std::optional<Picture> picture;
-  Attempt([&] { picture = DecodePictureWithQt(source, "input.tga"); });
+  Attempt([&] { picture = ReadPictureWithQt(source, "input.tga"); });
   if (!kFollowUpChecks || !picture || picture->Empty()) return 0;
   Check(DecodedImageBytes(static_cast<std::uint64_t>(picture->Width()),
                           static_cast<std::uint64_t>(picture->Height()), 1) <= kQtPictureBudget,

@@ -1,4 +1,4 @@
-#include "desktop/ImageConversion.h"
+#include "pictures/ImageConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -67,26 +67,26 @@ TEST(BitmapFileBytes, IndexedImagesKeepEightBitsAndTheirPalette) {
   EXPECT_EQ(BitmapFileBytes(image), expected);
 }
 
-TEST(PictureFromImage, GivesThePixelsBackThroughTheBitmapReader) {
+TEST(PictureFromImageThroughBitmapFile, GivesThePixelsBackThroughTheBitmapReader) {
   QImage image(3, 2, QImage::Format_RGB32);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) image.setPixel(x, y, qRgb(x * 40, y * 90, 200));
-  const Bitmap bitmap = PictureFromImage(image).ToBitmap();
+  const Bitmap bitmap = PictureFromImageThroughBitmapFile(image).ToBitmap();
   ASSERT_EQ(bitmap.Width(), 3);
   ASSERT_EQ(bitmap.Height(), 2);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(bitmap.Pixel(x, y), Rgb(x * 40, y * 90, 200));
-  EXPECT_TRUE(PictureFromImage(QImage()).Empty());
+  EXPECT_TRUE(PictureFromImageThroughBitmapFile(QImage()).Empty());
 }
 
-TEST(PictureFromImage, AOneBitImageShrinksWithTheAndRuleSoBlackLinesSurvive) {
+TEST(PictureFromImageThroughBitmapFile, AOneBitImageShrinksWithTheAndRuleSoBlackLinesSurvive) {
   // Thin black columns on white: every other column black. Halving keeps them all black.
   QImage image(32, 32, QImage::Format_Mono);
   image.setColorTable({qRgb(0, 0, 0), qRgb(0xFF, 0xFF, 0xFF)});
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) image.setPixel(x, y, x % 2 == 1 ? 0 : 1);
   Bitmap target(16, 16);
-  target.StretchDraw(Rect{0, 0, 16, 16}, PictureFromImage(image));
+  target.StretchDraw(Rect{0, 0, 16, 16}, PictureFromImageThroughBitmapFile(image));
   for (Colour pixel : target.Pixels()) EXPECT_EQ(pixel, colours::kBlack);
 }
 

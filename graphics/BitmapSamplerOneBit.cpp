@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/PictureDecoder.h"
+#include "graphics/BitmapSampler.h"
 #include "graphics/PixelDataWindow.h"
 
 namespace tavmiro {
@@ -193,14 +193,14 @@ void ScanOneBitRows(PixelDataWindow& reader, std::uint64_t rowBytes, std::int64_
 // target pixel is settled once no further pixel can change its colour (a missing pixel, or the
 // colour so far kept by both entries, as black is), and its span is read no further. The bits
 // are looked at a machine word at a time, and the holes of a sparse file are zeros not read.
-void PictureDecoder::RenderOneBit(std::span<const SourceSpan> columns,
-                                  std::span<const SourceSpan> rows, RenderTarget target) const {
+void BitmapSampler::RenderOneBit(std::span<const SourceSpan> columns,
+                                 std::span<const SourceSpan> rows, RenderTarget target) const {
   const std::size_t width = columns.size();
   const std::uint64_t rowBytes = layout_.rowBytes;
   const std::uint64_t dataLength = layout_.dataLength;
   const std::int64_t height = layout_.height;
-  const Colour zero = decoding::PaletteColour(layout_.palette, 0);
-  const Colour one = decoding::PaletteColour(layout_.palette, 1);
+  const Colour zero = sampling::PaletteColour(layout_.palette, 0);
+  const Colour one = sampling::PaletteColour(layout_.palette, 1);
   const auto colourOf = [&](std::uint8_t seen) {
     if (seen & kMissing) return colours::kBlack;
     Colour colour = colours::kWhite;

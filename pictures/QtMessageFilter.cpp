@@ -1,4 +1,4 @@
-#include "desktop/QtMessageFilter.h"
+#include "pictures/QtMessageFilter.h"
 
 #include <QtGlobal>
 

@@ -1,10 +1,10 @@
-#include "view/ViewCommands.h"
+#include "view/ColourDialog.h"
 
 #include <QColorDialog>
 #include <QWidget>
 
 #include "desktop/DesktopSetup.h"
-#include "desktop/ImageConversion.h"
+#include "pictures/ImageConversion.h"
 #include "view/SlotList.h"
 
 namespace tavmiro {

@@ -20,9 +20,11 @@ Colour FromQColor(const QColor& colour);
 // two-colour palette, 8-bit indexed images as 8 bits with their palette, anything else 32 bits.
 std::vector<std::uint8_t> BitmapFileBytes(const QImage& image);
 
-// The image read back through the bitmap file reader, so that pictures from the clipboard or a
-// drop follow exactly the rules of pictures from files. A null image gives the empty picture.
-Picture PictureFromImage(const QImage& image);
+// The image written as a bitmap file (BitmapFileBytes) and read back through the bitmap file
+// reader, so that an opaque picture from the clipboard or a drop follows exactly the rules of a
+// bitmap file (its palette, a 1-bit picture shrunk by the AND rule). A null image gives the empty
+// picture.
+Picture PictureFromImageThroughBitmapFile(const QImage& image);
 
 // The bitmap as an opaque RGB32 image of its own size.
 QImage ImageFromBitmap(const Bitmap& bitmap);

@@ -1,9 +1,9 @@
-#include "graphics/PictureDecoder.h"
+#include "graphics/BitmapSampler.h"
 
 #include <utility>
 
 namespace tavmiro {
-namespace decoding {
+namespace sampling {
 
 Colour PaletteColour(const std::vector<Colour>& palette, std::uint32_t index) {
   return index < palette.size() ? palette[index] : colours::kBlack;
@@ -21,13 +21,13 @@ DistinctIndices FirstIndices(std::span<const SourceSpan> spans) {
   return result;
 }
 
-}  // namespace decoding
+}  // namespace sampling
 
-PictureDecoder::PictureDecoder(std::shared_ptr<const ByteSource> source, BitmapLayout layout)
+BitmapSampler::BitmapSampler(std::shared_ptr<const ByteSource> source, BitmapLayout layout)
     : source_(std::move(source)), layout_(std::move(layout)) {}
 
-void PictureDecoder::Render(std::span<const SourceSpan> columns, std::span<const SourceSpan> rows,
-                            RenderTarget target) const {
+void BitmapSampler::Render(std::span<const SourceSpan> columns, std::span<const SourceSpan> rows,
+                           RenderTarget target) const {
   if (columns.empty() || rows.empty()) return;
   if (layout_.bitsPerPixel == 1) return RenderOneBit(columns, rows, target);
   if (layout_.encoding != PixelEncoding::kPlain) return RenderRunLength(columns, rows, target);

@@ -44,13 +44,14 @@ inline constexpr int kSvgSide = 16;
 // application object gets one (EnsureGuiApplication); under a QCoreApplication SVG is not taken.
 std::optional<QImage> ReadAllowedImage(QIODevice& device, std::string_view fileName);
 
-// The image as a picture with alpha (ARGB, not premultiplied).
-Picture PictureWithAlpha(const QImage& image);
+// The image's pixels and alpha copied as they are (ARGB, not premultiplied), for pictures that
+// bring their own transparency: a bitmap file would lose the alpha.
+Picture PictureFromImageWithAlpha(const QImage& image);
 
 // A picture file's bytes, read through the source (a file the file layer opened and locked):
-// ReadAllowedImage as a picture with alpha. The Desktop's DecodePicture for the window and the
-// tool.
-std::optional<Picture> DecodePictureWithQt(const ByteSource& source, std::string_view fileName);
+// ReadAllowedImage as a picture with alpha. The picture reader the window and the tool hand to
+// the commands (EditorState::ReadOtherPicture).
+std::optional<Picture> ReadPictureWithQt(const ByteSource& source, std::string_view fileName);
 
 // Bytes in memory (the clipboard's image/png), as ReadAllowedImage reads them.
 std::optional<QImage> ReadAllowedImage(const QByteArray& bytes, std::string_view fileName);

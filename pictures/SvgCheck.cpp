@@ -1,4 +1,4 @@
-#include "desktop/SvgCheck.h"
+#include "pictures/SvgCheck.h"
 
 #include <QBuffer>
 #include <QByteArrayView>
@@ -17,9 +17,9 @@
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "base/Messages.h"
-#include "desktop/JpegReader.h"
-#include "desktop/PictureDecoders.h"
-#include "desktop/PngReader.h"
+#include "pictures/JpegReader.h"
+#include "pictures/PictureReaders.h"
+#include "pictures/PngReader.h"
 
 namespace tavmiro {
 namespace {

@@ -1,4 +1,4 @@
-#include "desktop/QtText.h"
+#include "pictures/QtText.h"
 
 #include <QStringDecoder>
 #include <memory>

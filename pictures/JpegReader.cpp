@@ -1,4 +1,4 @@
-#include "desktop/JpegReader.h"
+#include "pictures/JpegReader.h"
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <cstddef>
@@ -8,10 +8,13 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <array>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "base/ByteOrder.h"
 
 namespace tavmiro {
 namespace {
@@ -95,10 +98,9 @@ int CountJpegScans(QIODevice& device) {
       continue;  // a stuffed byte or a marker without a segment
     }
     if (marker == kEndOfImage) break;
-    std::uint8_t high = 0;
-    std::uint8_t low = 0;
-    if (!walker.Next(high) || !walker.Next(low)) break;
-    const int length = (high << 8) | low;
+    std::array<std::uint8_t, 2> lengthBytes{};
+    if (!walker.Next(lengthBytes[0]) || !walker.Next(lengthBytes[1])) break;
+    const int length = GetBig16(lengthBytes);
     if (length < 2 || !walker.Skip(length - 2)) break;
     if (marker == kStartOfScan) ++scans;
   }

@@ -1,4 +1,4 @@
-#include "desktop/PngReader.h"
+#include "pictures/PngReader.h"
 
 #include <png.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "desktop/ImageConversion.h"
+#include "pictures/ImageConversion.h"
 
 #include <algorithm>
 #include <memory>
@@ -72,7 +72,7 @@ std::vector<std::uint8_t> BitmapFileBytes(const QImage& source) {
       });
 }
 
-Picture PictureFromImage(const QImage& image) {
+Picture PictureFromImageThroughBitmapFile(const QImage& image) {
   if (image.isNull()) return Picture();
   return ReadBitmap(std::make_shared<MemoryByteSource>(BitmapFileBytes(image)));
 }

@@ -28,9 +28,9 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
-#include "desktop/JpegReader.h"
-#include "desktop/PictureDecoders.h"
-#include "tests/desktop/PngChunks.h"
+#include "pictures/JpegReader.h"
+#include "pictures/PictureReaders.h"
+#include "tests/pictures/PngChunks.h"
 
 namespace tavmiro {
 namespace {

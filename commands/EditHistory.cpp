@@ -1,4 +1,4 @@
-#include "commands/History.h"
+#include "commands/EditHistory.h"
 
 #include <algorithm>
 #include <memory>

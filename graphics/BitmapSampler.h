@@ -1,7 +1,7 @@
 #pragma once
 // The pixels of a loaded bitmap file, decoded on demand from the source the file was read from.
 // Private to graphics/: the reader builds it, Picture and Bitmap::StretchDraw use it. One file per
-// encoding: PictureDecoderPlain.cpp, PictureDecoderRunLength.cpp, PictureDecoderOneBit.cpp, each
+// encoding: BitmapSamplerPlain.cpp, BitmapSamplerRunLength.cpp, BitmapSamplerOneBit.cpp, each
 // reading the pixel data through a PixelDataWindow.
 
 #include <array>
@@ -47,8 +47,8 @@ struct RenderTarget {
   Colour& At(std::size_t i, std::size_t j) const { return pixels[j * stride + i]; }
 };
 
-// What the decoders of the encodings share.
-namespace decoding {
+// What the samplers of the encodings share.
+namespace sampling {
 
 // A palette entry; an index past the palette is black.
 Colour PaletteColour(const std::vector<Colour>& palette, std::uint32_t index);
@@ -61,11 +61,11 @@ struct DistinctIndices {
 };
 DistinctIndices FirstIndices(std::span<const SourceSpan> spans);
 
-}  // namespace decoding
+}  // namespace sampling
 
-class PictureDecoder {
+class BitmapSampler {
  public:
-  PictureDecoder(std::shared_ptr<const ByteSource> source, BitmapLayout layout);
+  BitmapSampler(std::shared_ptr<const ByteSource> source, BitmapLayout layout);
 
   const BitmapLayout& Layout() const { return layout_; }
 
