@@ -71,7 +71,7 @@ TEST_P(IconEditTest, TheEditorGetsTheSlotsCanvasAndOkPutsItsCanvasBack) {
   if (!row.changes) {
     ExpectSameSet(state.ImageList1, before);
     EXPECT_FALSE(state.History.CanUndo());
-    EXPECT_FALSE(state.Modified);
+    EXPECT_FALSE(state.Modified());
     return;
   }
   // The drawn pixel is opaque in its colour, the erased one transparent, all else as it was.
@@ -91,12 +91,12 @@ TEST_P(IconEditTest, TheEditorGetsTheSlotsCanvasAndOkPutsItsCanvasBack) {
     }
   }
   // One step of the set's history, taken back as a whole.
-  EXPECT_TRUE(state.Modified);
+  EXPECT_TRUE(state.Modified());
   EXPECT_EQ(UndoItemText(state), "元に戻す: アイコンの編集 (G)");
   Undo(state, desktop);
   ExpectSameSet(state.ImageList1, before);
   EXPECT_FALSE(state.History.CanUndo());
-  EXPECT_FALSE(state.Modified);
+  EXPECT_FALSE(state.Modified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
