@@ -78,8 +78,9 @@ void SaveDefinitionFileCommand(const EditorState& state, const std::string& defi
 // N4Click: the transparency mode 0 ... 5 (the item's position in PopupMenu2). The check mark is
 // the window's; nothing else changes.
 void ChooseTransparencyMode(EditorState& state, int mode);
-// Import from a bitmap file (ToolButton3Click): picture dialog, load, stretch onto WorkBitmap,
-// the mode's pixel (mode 4 asks), selected slot, ReplaceWithTransparentColor, repaint, step
+// Import from a bitmap file (ToolButton3Click): picture dialog (its preview with the mode's pixel
+// and the matte), load, the picture taken onto WorkBitmap as TakePicture takes it (mode 4 asks
+// its position after the dialog, for a fully opaque picture only), selected slot, repaint, step
 // "ファイルから読込む" of the slot, Modified.
 void ImportFromFile(EditorState& state, Desktop& desktop);
 // The same import with a file chosen another way (a file dropped on a row: the window selects

@@ -7,7 +7,6 @@
 
 #include "commands/Commands.h"
 #include "commands/ReservedNames.h"
-#include "commands/ScratchBitmaps.h"
 #include "storage/DefinitionFile.h"
 #include "storage/IconSetFile.h"
 
@@ -15,6 +14,8 @@ namespace tavmiro {
 namespace {
 
 constexpr std::string_view kDefinitionFileName = "Quenlar.def";
+
+constexpr int kScratchSide = 16;
 
 }  // namespace
 

@@ -1,31 +1,21 @@
 // The import menu: a picture from a file, the clipboard or a drop, and the transparency mode.
 
-#include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "commands/Commands.h"
 #include "commands/IntegerText.h"
-#include "commands/ScratchBitmaps.h"
+#include "commands/PictureImport.h"
 #include "storage/PictureFile.h"
 
 namespace tavmiro {
 namespace {
 
-struct Point {
-  int x = 0;
-  int y = 0;
-};
-
-// The bottom-left pixel: the start mode, and the answer to a cancelled position question.
-constexpr Point kBottomLeft{0, 15};
-// A point outside the 16 x 16 image: no pixel becomes transparent.
-constexpr Point kNowhere{16, 16};
+// The answer to a cancelled position question: the bottom-left pixel, as the start mode reads.
+constexpr PixelPosition kBottomLeft{0, kImportSide - 1};
 
 // The position question: X and Y of the pixel to read, or the bottom-left pixel when cancelled.
-Point AskForPosition(Desktop& desktop) {
+PixelPosition AskForPosition(Desktop& desktop) {
   const std::optional<std::string> answer = desktop.InputQuery(
       prompts::kPositionCaption, prompts::kPositionPrompt, prompts::kPositionDefault);
   if (!answer) return kBottomLeft;
@@ -40,21 +30,10 @@ Point AskForPosition(Desktop& desktop) {
   return {x, y};
 }
 
-Point TransparencyPoint(const EditorState& state, Desktop& desktop) {
-  switch (state.TransparencyMode) {
-    case 0:
-      return {0, 0};
-    case 1:
-      return kBottomLeft;
-    case 2:
-      return {15, 0};
-    case 3:
-      return {15, 15};
-    case 4:
-      return AskForPosition(desktop);
-    default:
-      return kNowhere;
-  }
+// The mode's pixel; mode 4 asks for it.
+std::optional<PixelPosition> TransparencyPixel(const EditorState& state, Desktop& desktop) {
+  if (state.TransparencyMode == 4) return AskForPosition(desktop);
+  return TransparencyModePixel(state.TransparencyMode);
 }
 
 }  // namespace
@@ -64,7 +43,10 @@ void ChooseTransparencyMode(EditorState& state, int mode) {
 }
 
 void ImportFromFile(EditorState& state, Desktop& desktop) {
-  const std::optional<std::string> path = desktop.ChoosePictureFile();
+  // The preview takes the picture as the import will; mode 4's position is asked only after the
+  // dialog, so its preview makes nothing transparent.
+  const ImportSettings preview{TransparencyModePixel(state.TransparencyMode), state.MatteColour};
+  const std::optional<std::string> path = desktop.ChoosePictureFile(preview);
   if (!path) return;
   ImportPictureFile(state, desktop, *path);
 }
@@ -77,65 +59,20 @@ void ImportPictureFile(EditorState& state, Desktop& desktop, const std::string& 
   ImportPicture(state, desktop, picture, steps::kImportFromFile);
 }
 
-namespace {
-
-// Some pixel of the stretched picture is not fully opaque.
-bool HasTransparency(const std::vector<std::uint8_t>& alpha) {
-  return std::any_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a < 255; });
-}
-
-// One channel of a pixel of the given alpha over the matte, rounded.
-std::uint8_t Blend(std::uint8_t colour, std::uint8_t matte, std::uint8_t alpha) {
-  return static_cast<std::uint8_t>((colour * alpha + matte * (255 - alpha) + 127) / 255);
-}
-
-// The picture's own alpha as the mask of the stretched picture (white = transparent): alpha below
-// 128 is transparent, a partly transparent pixel above it is blended over the matte in the bitmap,
-// an opaque one stays as it is.
-Bitmap MaskFromPictureAlpha(Bitmap& bitmap, const std::vector<std::uint8_t>& alpha, Colour matte) {
-  Bitmap mask(kScratchSide, kScratchSide);
-  for (int y = 0; y < kScratchSide; ++y) {
-    for (int x = 0; x < kScratchSide; ++x) {
-      const std::uint8_t a = alpha[static_cast<std::size_t>(y * kScratchSide + x)];
-      const Colour colour = bitmap.Pixel(x, y);
-      if (a < 128) continue;  // white: transparent
-      mask.SetPixel(x, y, colours::kBlack);
-      if (a == 255) continue;
-      bitmap.SetPixel(x, y,
-                      Rgb(Blend(Red(colour), Red(matte), a), Blend(Green(colour), Green(matte), a),
-                          Blend(Blue(colour), Blue(matte), a)));
-    }
-  }
-  return mask;
-}
-
-}  // namespace
-
 void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture,
                    std::string_view stepName) {
-  // An empty picture (a 0-byte file) draws nothing; it leaves a white image rather than
-  // whatever the previous command left here.
-  state.WorkBitmap.FillRect({0, 0, kScratchSide, kScratchSide});
-  state.WorkBitmap.StretchDraw({0, 0, kScratchSide, kScratchSide}, picture);
   // A picture with transparency brings its own mask; the transparency mode (and its question)
   // serves fully opaque pictures only.
-  const std::vector<std::uint8_t> alpha = picture.StretchedAlpha(kScratchSide, kScratchSide);
-  std::optional<Bitmap> ownMask;
-  Colour colour = colours::kOutside;
-  if (HasTransparency(alpha)) {
-    ownMask = MaskFromPictureAlpha(state.WorkBitmap, alpha, ResolveColour(state.MatteColour));
-  } else {
-    const Point point = TransparencyPoint(state, desktop);
-    colour = state.WorkBitmap.Pixel(point.x, point.y);
+  ImportSettings settings{std::nullopt, state.MatteColour};
+  if (!BringsItsOwnMask(picture, kImportSide, kImportSide)) {
+    settings.transparentPixel = TransparencyPixel(state, desktop);
   }
+  MaskedBitmap taken = TakePicture(picture, kImportSide, kImportSide, settings);
+  state.WorkBitmap = std::move(taken.image);
   // The slot is taken only now: the dialogs above may have changed the selection.
   const int slot = desktop.SelectedSlot();
   ChangeIconSet(state, desktop, stepName, slot, [&](TImageList& set) {
-    if (ownMask) {
-      set.ReplaceImage(slot, state.WorkBitmap, *ownMask);
-    } else {
-      set.ReplaceWithTransparentColor(slot, state.WorkBitmap, colour);
-    }
+    set.ReplaceImage(slot, state.WorkBitmap, taken.mask);
     return true;
   });
 }

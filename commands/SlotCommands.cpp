@@ -44,7 +44,7 @@ void EditIcon(EditorState& state, Desktop& desktop, int slot) {
   const IconCanvas original = CanvasFromSlot(state.ImageList1, slot);
   const std::optional<IconCanvas> edited = desktop.EditIconCanvas(original, caption);
   if (!edited || *edited == original) return;
-  const CanvasBitmaps bitmaps = BitmapsFromCanvas(*edited);
+  const MaskedBitmap bitmaps = BitmapsFromCanvas(*edited);
   ApplyIconEdit(state, desktop, slot, bitmaps.image, bitmaps.mask);
 }
 
