@@ -24,7 +24,9 @@ class SilentDesktop final : public Desktop {
  public:
   std::optional<std::string> ChooseIconSetToOpen() override { return std::nullopt; }
   std::optional<std::string> ChooseIconSetToSave() override { return std::nullopt; }
-  std::optional<std::string> ChoosePictureFile() override { return std::nullopt; }
+  std::optional<std::string> ChoosePictureFile(const ImportSettings&) override {
+    return std::nullopt;
+  }
   std::optional<std::string> InputQuery(std::string_view, std::string_view,
                                         std::string_view) override {
     return std::nullopt;

@@ -1,6 +1,8 @@
 #pragma once
 // Every command of the editor, written against the Desktop interface. Each runs to its end or
-// raises its error; none catches. The window's handlers call exactly one of these.
+// raises its error; none catches. The window's handlers call exactly one of these. One source
+// file per menu: FileCommands, ImportCommands, SlotCommands and HistoryCommands (with the one
+// change path).
 
 #include <functional>
 #include <string>
@@ -19,12 +21,16 @@ inline constexpr std::string_view kPositionPrompt = "ピクセル位置(X,Y)";
 inline constexpr std::string_view kPositionDefault = "1,1";
 }  // namespace prompts
 
+// --- The history (HistoryCommands.cpp) ---
+
 // The one path of every change to ImageList1: the set as it is is captured for the history,
 // `change` alters the set and says whether it changed anything, the list is repainted and one
 // step named stepName of slot (kNoSlot: none) is recorded. A change that throws records nothing
 // and its error propagates; one that reports no change records nothing and repaints nothing.
 void ChangeIconSet(EditorState& state, Desktop& desktop, std::string_view stepName, int slot,
                    const std::function<bool(TImageList& set)>& change);
+
+// --- The file menu (FileCommands.cpp) ---
 
 // The directory of the running executable plus "Quenlar.def".
 std::string DefinitionFilePath();
@@ -64,11 +70,17 @@ bool SaveIconSet(EditorState& state, Desktop& desktop);
 // Modified is then still true.
 bool QueryClose(EditorState& state, Desktop& desktop);
 
+// N8Click: writes the definition file.
+void SaveDefinitionFileCommand(const EditorState& state, const std::string& definitionFilePath);
+
+// --- The import menu (ImportCommands.cpp) ---
+
 // N4Click: the transparency mode 0 ... 5 (the item's position in PopupMenu2). The check mark is
 // the window's; nothing else changes.
 void ChooseTransparencyMode(EditorState& state, int mode);
-// Import from a bitmap file (ToolButton3Click): picture dialog, load, stretch onto WorkBitmap,
-// the mode's pixel (mode 4 asks), selected slot, ReplaceWithTransparentColor, repaint, step
+// Import from a bitmap file (ToolButton3Click): picture dialog (its preview with the mode's pixel
+// and the matte), load, the picture taken onto WorkBitmap as TakePicture takes it (mode 4 asks
+// its position after the dialog, for a fully opaque picture only), selected slot, repaint, step
 // "ファイルから読込む" of the slot, Modified.
 void ImportFromFile(EditorState& state, Desktop& desktop);
 // The same import with a file chosen another way (a file dropped on a row: the window selects
@@ -81,6 +93,8 @@ void PasteFromClipboard(EditorState& state, Desktop& desktop);
 // dropped on a row, taken as Paste takes the clipboard's), recorded as the step named.
 void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture,
                    std::string_view stepName = steps::kPaste);
+
+// --- The slot menu (SlotCommands.cpp) ---
 
 // Copy (Copy1Click): WorkBitmap white, the selected icon through its mask, onto the clipboard.
 // No selection gives a plain white bitmap. Neither repaints nor touches Modified.
@@ -101,6 +115,8 @@ void EditIcon(EditorState& state, Desktop& desktop, int slot);
 void ApplyIconEdit(EditorState& state, Desktop& desktop, int slot, const Bitmap& image,
                    const Bitmap& mask);
 
+// --- Undo and redo (HistoryCommands.cpp) ---
+
 // Undo and redo: the set exactly as it was before (after) the step, repaint, the step's slot
 // selected (a step without one, Open, keeps the selection), Modified from the history. Nothing
 // when there is no step to take back (do again).
@@ -111,8 +127,5 @@ void Redo(EditorState& state, Desktop& desktop);
 // take back; "やり直し" likewise.
 std::string UndoItemText(const EditorState& state);
 std::string RedoItemText(const EditorState& state);
-
-// N8Click: writes the definition file.
-void SaveDefinitionFileCommand(const EditorState& state, const std::string& definitionFilePath);
 
 }  // namespace tavmiro

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/PictureImport.h"
 #include "editing/IconCanvas.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Picture.h"
@@ -24,8 +25,9 @@ class Desktop {
   // chosen name that has none, so a desktop that does not is still right).
   virtual std::optional<std::string> ChooseIconSetToOpen() = 0;
   virtual std::optional<std::string> ChooseIconSetToSave() = 0;
-  // OpenPictureDialog1: starts at the file chosen the previous time.
-  virtual std::optional<std::string> ChoosePictureFile() = 0;
+  // OpenPictureDialog1: starts at the file chosen the previous time. Its preview takes the
+  // selected picture as the import will, with these settings.
+  virtual std::optional<std::string> ChoosePictureFile(const ImportSettings& preview) = 0;
 
   // The input box: the edited text, or nothing when cancelled. Texts are UTF-8. The edit line
   // holds the given text fully selected and takes at most 255 characters; "OK" is the default

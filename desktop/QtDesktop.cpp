@@ -25,6 +25,7 @@
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "base/Messages.h"
+#include "commands/PictureImport.h"
 #include "desktop/Checkerboard.h"
 #include "desktop/DesktopSetup.h"
 #include "desktop/InputBox.h"
@@ -82,20 +83,20 @@ class NormalCursor {
 };
 
 // The picture dialog's preview: the selected or typed file, read as the import reads it (bitmap
-// files by the program's own reader, other formats by the platform's) and stretched onto 16 x 16
-// as the import stretches it, shown enlarged without smoothing on a checkerboard: pixels the
-// import makes transparent show the board, half-transparent ones are blended over the matte.
+// files by the program's own reader, other formats by the platform's) and taken as the import
+// takes it (TakePicture, with the transparency mode's pixel and the matte), shown enlarged
+// without smoothing on a checkerboard: the pixels the import makes transparent show the board.
 // Bounded work: a file is read only once the dialog has handled its events (a zero timer, the
 // latest path wins), and files larger than kMaxBytes have no preview: reading one through
 // (run-length or 1-bit data) could hold up the dialog.
 class PicturePreview : public QLabel {
  public:
   static constexpr int kSide = 128;
-  static constexpr int kIconSide = 16;
   static constexpr int kCheckerSide = 4;
   static constexpr qint64 kMaxBytes = 64 << 20;
 
-  explicit PicturePreview(QWidget* parent) : QLabel(parent) {
+  PicturePreview(const ImportSettings& settings, QWidget* parent)
+      : QLabel(parent), settings_(settings) {
     setObjectName(QStringLiteral("PicturePreview"));
     setFixedSize(kSide + 8, kSide + 8);
     setAlignment(Qt::AlignCenter);
@@ -128,33 +129,25 @@ class PicturePreview : public QLabel {
   }
 
  private:
-  static QImage PreviewImage(const Picture& picture) {
-    Bitmap icon(kIconSide, kIconSide);
-    icon.StretchDraw(Rect{0, 0, kIconSide, kIconSide}, picture);
-    const std::vector<std::uint8_t> alpha = picture.StretchedAlpha(kIconSide, kIconSide);
-    const Colour matte = ResolveColour(colours::kMatte);
-    constexpr int kScale = kSide / kIconSide;
+  QImage PreviewImage(const Picture& picture) const {
+    const MaskedBitmap icon = TakePicture(picture, kImportSide, kImportSide, settings_);
+    constexpr int kScale = kSide / kImportSide;
     QImage image(kSide, kSide, QImage::Format_RGB32);
     for (int y = 0; y < kSide; ++y) {
       auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (int x = 0; x < kSide; ++x) {
         const int column = x / kScale;
         const int row = y / kScale;
-        const int a =
-            alpha.empty() ? 255 : alpha[static_cast<std::size_t>(row * kIconSide + column)];
-        const Colour colour = icon.Pixel(column, row);
-        const auto mix = [a](int c, int m) { return (c * a + m * (255 - a) + 127) / 255; };
-        if (a < 128) {
-          line[x] = CheckerboardColour(x, y, kCheckerSide);
-        } else {
-          line[x] = qRgb(mix(Red(colour), Red(matte)), mix(Green(colour), Green(matte)),
-                         mix(Blue(colour), Blue(matte)));
-        }
+        const Colour colour = icon.image.Pixel(column, row);
+        line[x] = icon.mask.Pixel(column, row) == colours::kWhite
+                      ? CheckerboardColour(x, y, kCheckerSide)
+                      : qRgb(Red(colour), Green(colour), Blue(colour));
       }
     }
     return image;
   }
 
+  ImportSettings settings_;
   QString pending_;
   bool scheduled_ = false;
 };
@@ -260,7 +253,7 @@ std::optional<std::string> QtDesktop::ChooseIconSetToSave() {
   return RunIconSetDialog(true);
 }
 
-std::optional<std::string> QtDesktop::ChoosePictureFile() {
+std::optional<std::string> QtDesktop::ChoosePictureFile(const ImportSettings& settings) {
   InstallQtTranslations();
   QFileDialog dialog(parent_);
   dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
@@ -275,7 +268,7 @@ std::optional<std::string> QtDesktop::ChoosePictureFile() {
     dialog.setDirectory(QFileInfo(lastPictureFile_).absolutePath());
     dialog.selectFile(lastPictureFile_);
   }
-  auto* preview = new PicturePreview(&dialog);
+  auto* preview = new PicturePreview(settings, &dialog);
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
     grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
   }

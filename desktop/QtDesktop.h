@@ -38,7 +38,7 @@ class QtDesktop : public Desktop {
 
   std::optional<std::string> ChooseIconSetToOpen() override;
   std::optional<std::string> ChooseIconSetToSave() override;
-  std::optional<std::string> ChoosePictureFile() override;
+  std::optional<std::string> ChoosePictureFile(const ImportSettings& settings) override;
   std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
                                         std::string_view text) override;
   SaveAnswer ConfirmSave() override;

@@ -42,9 +42,9 @@ IconCanvas CanvasFromSlot(const TImageList& set, int index) {
   return canvas;
 }
 
-CanvasBitmaps BitmapsFromCanvas(const IconCanvas& canvas) {
-  CanvasBitmaps bitmaps{Bitmap(canvas.Width(), canvas.Height()),
-                        Bitmap(canvas.Width(), canvas.Height())};
+MaskedBitmap BitmapsFromCanvas(const IconCanvas& canvas) {
+  MaskedBitmap bitmaps{Bitmap(canvas.Width(), canvas.Height()),
+                       Bitmap(canvas.Width(), canvas.Height())};
   for (int y = 0; y < canvas.Height(); ++y) {
     for (int x = 0; x < canvas.Width(); ++x) {
       const Colour value = canvas.At({x, y});

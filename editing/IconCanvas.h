@@ -6,6 +6,7 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/Colour.h"
+#include "graphics/MaskedBitmap.h"
 #include "iconset/ImageList.h"
 
 namespace tavmiro {
@@ -64,11 +65,7 @@ IconCanvas CanvasFromSlot(const TImageList& set, int index);
 
 // The image and mask that ReplaceImage takes for the canvas: transparent pixels are black in the
 // image and white in the mask, the others their colour in the image and black in the mask.
-struct CanvasBitmaps {
-  Bitmap image;
-  Bitmap mask;
-};
-CanvasBitmaps BitmapsFromCanvas(const IconCanvas& canvas);
+MaskedBitmap BitmapsFromCanvas(const IconCanvas& canvas);
 
 // The smallest rectangle holding every pixel where the two canvases differ (empty when they are
 // equal; the whole of the larger one when their sizes differ).

@@ -18,12 +18,12 @@
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "commands/EditorState.h"
+#include "commands/PictureImport.h"
 #include "pictures/PictureReaders.h"
 #include "storage/ComponentStream.h"
 #include "storage/File.h"
 #include "storage/IconSetFile.h"
 #include "storage/Payload.h"
-#include "tools/MaskedPicture.h"
 #include "tools/ToolCommands.h"
 
 namespace tavmiro::tool {
@@ -145,6 +145,33 @@ QImage LoadPng(const std::string& path) {
   return *std::move(image);
 }
 
+// The width x height pixels of an ARGB32 image from (left, top), as a picture with their alpha.
+Picture PartOf(const QImage& image, int left, int top, int width, int height) {
+  auto pixels = std::make_shared<RgbaPixels>();
+  pixels->width = width;
+  pixels->height = height;
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  pixels->colours.reserve(count);
+  pixels->alpha.reserve(count);
+  for (int y = top; y < top + height; ++y) {
+    for (int x = left; x < left + width; ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      pixels->colours.push_back(Rgb(static_cast<std::uint8_t>(qRed(pixel)),
+                                    static_cast<std::uint8_t>(qGreen(pixel)),
+                                    static_cast<std::uint8_t>(qBlue(pixel))));
+      pixels->alpha.push_back(static_cast<std::uint8_t>(qAlpha(pixel)));
+    }
+  }
+  return Picture(std::shared_ptr<const RgbaPixels>(std::move(pixels)));
+}
+
+// A cell or a numbered PNG of the set's image size, taken as the import takes a picture: alpha
+// below 128 transparent, nothing else. No pixel colour becomes transparent and no matte is
+// blended in, so a sheet the export wrote comes back with exactly its colours.
+MaskedBitmap TakeCell(const QImage& image, int left, int top, int width, int height) {
+  return TakePicture(PartOf(image, left, top, width, height), width, height, ImportSettings{});
+}
+
 // The picture's PNG, written as every file of ours is: through the file layer's save.
 void SavePng(const QImage& picture, const std::string& path, FinalLink finalLink) {
   QByteArray bytes;
@@ -213,9 +240,7 @@ void ImportSheet(const std::string& png, const std::string& out, std::optional<i
   for (int i = 0; i < layout.count; ++i) {
     const int left = (i % layout.columns) * layout.cell.width;
     const int top = (i / layout.columns) * layout.cell.height;
-    PutImage(set, i, MaskFromAlpha(layout.cell.width, layout.cell.height, [&](int x, int y) {
-               return static_cast<std::uint32_t>(sheet.pixel(left + x, top + y));
-             }));
+    PutImage(set, i, TakeCell(sheet, left, top, layout.cell.width, layout.cell.height));
   }
   SaveIconSetFile(out, set);
 }
@@ -353,9 +378,7 @@ DirectoryImport ImportDirectory(const std::string& directory, const std::string&
                   SizeText(set.Width(), set.Height()) + ")");
     }
     image.convertTo(QImage::Format_ARGB32);
-    PutImage(set, slot, MaskFromAlpha(set.Width(), set.Height(), [&](int x, int y) {
-               return static_cast<std::uint32_t>(image.pixel(x, y));
-             }));
+    PutImage(set, slot, TakeCell(image, 0, 0, set.Width(), set.Height()));
     result.replaced.push_back(slot);
   }
   SaveIconSetFile(out.empty() ? file : out, set);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "base/Errors.h"
 #include "base/Text.h"
@@ -28,7 +29,9 @@ class ScriptedDesktop final : public Desktop {
 
   std::optional<std::string> ChooseIconSetToOpen() override { return openPath; }
   std::optional<std::string> ChooseIconSetToSave() override { return savePath; }
-  std::optional<std::string> ChoosePictureFile() override { return std::nullopt; }
+  std::optional<std::string> ChoosePictureFile(const ImportSettings&) override {
+    return std::nullopt;
+  }
   std::optional<std::string> InputQuery(std::string_view, std::string_view,
                                         std::string_view) override {
     return position;
@@ -183,6 +186,26 @@ void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
   state.OtherFormats = otherFormats;
   ImportPictureFile(state, desktop, picture);
   SaveIconSetFile(out.empty() ? file : out, state.ImageList1);
+}
+
+void PutImage(TImageList& set, int index, const MaskedBitmap& picture) {
+  if (index != set.ImageCount()) {
+    set.ReplaceImage(index, picture.image, picture.mask);
+    return;
+  }
+  // Appended as a transparent image first, so that ReplaceImage's rules hold for the new one too.
+  const std::size_t pixels =
+      static_cast<std::size_t>(set.Width()) * static_cast<std::size_t>(set.Height());
+  Image blank;
+  blank.pixels.assign(pixels, colours::kBlack);
+  blank.mask.assign(pixels, 1);
+  set.AddImage(std::move(blank));
+  try {
+    set.ReplaceImage(index, picture.image, picture.mask);
+  } catch (...) {
+    set.DeleteImage(index);
+    throw;
+  }
 }
 
 FileReport InspectFile(const std::string& path) {

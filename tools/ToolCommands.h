@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/Colour.h"
+#include "graphics/MaskedBitmap.h"
 #include "iconset/ImageList.h"
 #include "storage/PictureFile.h"
 
@@ -43,6 +44,11 @@ std::optional<Colour> ParseMatte(const std::string& text);
 void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
                  const TransparencyChoice& choice, const std::string& out,
                  Colour matte = colours::kMatte, const OtherPictureReader& otherFormats = {});
+
+// Image `index` of the set takes the picture through ReplaceImage; an index one past the last
+// image appends it. Capacity and every attribute of the set stay. Errors as ReplaceImage's
+// (a picture smaller than the set's images, an index outside 0 ... ImageCount).
+void PutImage(TImageList& set, int index, const MaskedBitmap& picture);
 
 // Everything inspect shows of a file.
 struct FileReport {

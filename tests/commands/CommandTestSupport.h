@@ -139,6 +139,24 @@ inline void ExpectSameSet(const TImageList& actual, const TImageList& expected) 
   EXPECT_TRUE(ImagesOf(actual) == ImagesOf(expected));
 }
 
+// A picture with alpha of the given size; pixel(x, y) gives 0xAARRGGBB.
+inline Picture AlphaPicture(int width, int height,
+                            const std::function<std::uint32_t(int, int)>& pixel) {
+  auto pixels = std::make_shared<RgbaPixels>();
+  pixels->width = width;
+  pixels->height = height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t argb = pixel(x, y);
+      pixels->colours.push_back(Rgb(static_cast<std::uint8_t>(argb >> 16),
+                                    static_cast<std::uint8_t>(argb >> 8),
+                                    static_cast<std::uint8_t>(argb)));
+      pixels->alpha.push_back(static_cast<std::uint8_t>(argb >> 24));
+    }
+  }
+  return Picture(std::shared_ptr<const RgbaPixels>(std::move(pixels)));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The scripted desktop
 
@@ -175,6 +193,8 @@ class ScriptedDesktop : public Desktop {
   // Every call in order, by name; RefreshSlotList notes whether Modified was already set.
   std::vector<std::string> calls;
   std::vector<Question> questions;
+  // What each picture dialog was given for its preview.
+  std::vector<ImportSettings> previews;
   const EditorState* watched = nullptr;
 
   std::optional<std::string> ChooseIconSetToOpen() override {
@@ -185,8 +205,9 @@ class ScriptedDesktop : public Desktop {
     calls.push_back("ChooseIconSetToSave");
     return Take(iconSetsToSave);
   }
-  std::optional<std::string> ChoosePictureFile() override {
+  std::optional<std::string> ChoosePictureFile(const ImportSettings& preview) override {
     calls.push_back("ChoosePictureFile");
+    previews.push_back(preview);
     return Take(pictureFiles);
   }
   std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,22 +71,6 @@ class ImportTest : public CommandTest {
 
   const Image& Slot() const { return state.ImageList1.ImageAt(kSlot); }
 };
-
-TEST_F(ImportTest, EachModeMakesItsPixelsColourTransparent) {
-  const std::string path = PictureFile(BitmapFile24(16, 16, Corners));
-  const std::optional<Colour> expected[] = {kRed, kGreen, kBlue, kYellow, kMagenta, std::nullopt};
-  for (int mode = 0; mode <= 5; ++mode) {
-    SCOPED_TRACE(mode);
-    Reset();
-    ChooseTransparencyMode(state, mode);
-    EXPECT_EQ(state.TransparencyMode, mode);
-    EXPECT_FALSE(state.Modified());
-    if (mode == 4) desktop.inputAnswers.push_back("3,4");
-    EXPECT_EQ(Import(path), "");
-    EXPECT_EQ(Slot(), ExpectedIcon(Corners, expected[mode]));
-    EXPECT_TRUE(state.Modified());
-  }
-}
 
 TEST_F(ImportTest, StartsInBottomLeftMode) {
   EXPECT_EQ(state.TransparencyMode, 1);
@@ -314,23 +299,6 @@ TEST_F(ImportTest, ClipboardFailuresChangeNothing) {
 // ---------------------------------------------------------------------------------------------
 // Pictures with alpha
 
-// A picture with alpha of the given size; pixel(x, y) gives 0xAARRGGBB.
-Picture AlphaPicture(int width, int height, const std::function<std::uint32_t(int, int)>& pixel) {
-  auto pixels = std::make_shared<RgbaPixels>();
-  pixels->width = width;
-  pixels->height = height;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t argb = pixel(x, y);
-      pixels->colours.push_back(Rgb(static_cast<std::uint8_t>(argb >> 16),
-                                    static_cast<std::uint8_t>(argb >> 8),
-                                    static_cast<std::uint8_t>(argb)));
-      pixels->alpha.push_back(static_cast<std::uint8_t>(argb >> 24));
-    }
-  }
-  return Picture(std::shared_ptr<const RgbaPixels>(std::move(pixels)));
-}
-
 // A black outline around the 16 x 16 square, its inside red; the background is transparent black,
 // the hidden colour most programs leave behind transparent pixels.
 std::uint32_t Outlined(int x, int y) {
@@ -355,17 +323,17 @@ TEST_F(ImportTest, PictureAlphaDecidesTheMaskWhateverTheMode) {
     static const std::uint32_t kAlpha[] = {0, 127, 128, 200, 254, 255};
     return (kAlpha[std::min(x, 5)] << 24) | 0x00204060;
   };
-  const auto blended = [](Colour matte) {
-    return [matte](int x, int) -> std::optional<Colour> {
-      const int alpha[] = {0, 127, 128, 200, 254, 255};
-      const int a = alpha[std::min(x, 5)];
-      if (a < 128) return std::nullopt;
-      const auto mix = [a](int c, int m) {
-        return static_cast<std::uint8_t>((c * a + m * (255 - a) + 127) / 255);
-      };
-      return Rgb(mix(0x20, Red(matte)), mix(0x40, Green(matte)), mix(0x60, Blue(matte)));
-    };
+  // The columns of `half` over the matte: alpha 0 and 127 transparent, 128, 200 and 254 blended,
+  // 255 as it is.
+  const auto columns = [](std::vector<std::optional<Colour>> shown) {
+    return [shown](int x, int) { return shown[static_cast<std::size_t>(std::min(x, 5))]; };
   };
+  const auto overButtonFace =
+      columns({std::nullopt, std::nullopt, Rgb(0x88, 0x98, 0xA8), Rgb(0x4D, 0x66, 0x7F),
+               Rgb(0x21, 0x41, 0x61), Rgb(0x20, 0x40, 0x60)});
+  const auto overAzure =
+      columns({std::nullopt, std::nullopt, Rgb(0x10, 0x60, 0xAF), Rgb(0x19, 0x4E, 0x82),
+               Rgb(0x20, 0x40, 0x61), Rgb(0x20, 0x40, 0x60)});
   const std::vector<AlphaCase> cases = {
       {"outline kept, background transparent", 16, 16, Outlined, colours::kMatte,
        [](int x, int y) -> std::optional<Colour> {
@@ -374,8 +342,8 @@ TEST_F(ImportTest, PictureAlphaDecidesTheMaskWhateverTheMode) {
          return Rgb(static_cast<std::uint8_t>(argb >> 16), 0, 0);
        }},
       {"half-transparent pixels over the button face", 16, 16, half, colours::kMatte,
-       blended(colours::kMatte)},
-      {"another matte", 16, 16, half, Rgb(0, 0x80, 0xFF), blended(Rgb(0, 0x80, 0xFF))},
+       overButtonFace},
+      {"another matte", 16, 16, half, Rgb(0, 0x80, 0xFF), overAzure},
       // 32 x 32 shrinks by taking every other pixel: alpha goes with its colour.
       {"stretched with its colour", 32, 32,
        [](int x, int y) -> std::uint32_t {
@@ -412,24 +380,6 @@ TEST_F(ImportTest, PictureAlphaDecidesTheMaskWhateverTheMode) {
   }
 }
 
-TEST_F(ImportTest, FullyOpaquePictureWithAlphaFollowsTheMode) {
-  const std::optional<Colour> expected[] = {kRed, kGreen, kBlue, kYellow, kMagenta, std::nullopt};
-  for (int mode = 0; mode <= 5; ++mode) {
-    SCOPED_TRACE(mode);
-    Reset();
-    ChooseTransparencyMode(state, mode);
-    if (mode == 4) desktop.inputAnswers.push_back("3,4");
-    desktop.clipboardPicture = AlphaPicture(16, 16, [](int x, int y) {
-      const Colour colour = Corners(x, y);
-      return 0xFF000000u | (std::uint32_t{Red(colour)} << 16) |
-             (std::uint32_t{Green(colour)} << 8) | Blue(colour);
-    });
-    EXPECT_EQ(ErrorOf([&] { PasteFromClipboard(state, desktop); }), "");
-    EXPECT_EQ(desktop.questions.size(), mode == 4 ? 1u : 0u);
-    EXPECT_EQ(Slot(), ExpectedIcon(Corners, expected[mode]));
-  }
-}
-
 // The import with the picture's own mask is one step of the history, as any import.
 TEST_F(ImportTest, PictureWithAlphaIsOneStepUndone) {
   const Image before = Slot();
@@ -458,6 +408,64 @@ TEST_F(ImportTest, OtherFormatsComeFromTheReaderHandedToTheCommands) {
   EXPECT_EQ(Slot().mask[17], 0);
   EXPECT_EQ(Slot().pixels[17], colours::kBlack);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The transparency mode, for a bitmap file and for a fully opaque picture with alpha
+
+enum class Source { kBitmapFile, kOpaquePictureWithAlpha };
+
+struct ModeCase {
+  Source source;
+  int mode;
+  std::optional<Colour> transparent;
+  // What the picture dialog's preview is given.
+  std::optional<PixelPosition> previewPixel;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+  *out << (c.source == Source::kBitmapFile ? "bitmap file" : "opaque picture with alpha")
+       << ", mode " << c.mode;
+}
+
+class ImportModeTest : public ImportTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ImportModeTest, MakesTheModesPixelColourTransparent) {
+  const ModeCase& c = GetParam();
+  ChooseTransparencyMode(state, c.mode);
+  EXPECT_EQ(state.TransparencyMode, c.mode);
+  if (c.mode == 4) desktop.inputAnswers.push_back("3,4");
+  if (c.source == Source::kBitmapFile) {
+    EXPECT_EQ(Import(PictureFile(BitmapFile24(16, 16, Corners))), "");
+    ASSERT_EQ(desktop.previews.size(), 1u);
+    EXPECT_EQ(desktop.previews[0], (ImportSettings{c.previewPixel, colours::kMatte}));
+  } else {
+    desktop.clipboardPicture = AlphaPicture(16, 16, [](int x, int y) {
+      const Colour colour = Corners(x, y);
+      return 0xFF000000u | (std::uint32_t{Red(colour)} << 16) |
+             (std::uint32_t{Green(colour)} << 8) | Blue(colour);
+    });
+    EXPECT_EQ(ErrorOf([&] { PasteFromClipboard(state, desktop); }), "");
+  }
+  EXPECT_EQ(desktop.questions.size(), c.mode == 4 ? 1u : 0u);
+  EXPECT_EQ(Slot(), ExpectedIcon(Corners, c.transparent));
+  EXPECT_TRUE(state.Modified());
+}
+
+std::vector<ModeCase> ModeCases() {
+  std::vector<ModeCase> cases;
+  for (const Source source : {Source::kBitmapFile, Source::kOpaquePictureWithAlpha}) {
+    cases.push_back({source, 0, kRed, PixelPosition{0, 0}});
+    cases.push_back({source, 1, kGreen, PixelPosition{0, 15}});
+    cases.push_back({source, 2, kBlue, PixelPosition{15, 0}});
+    cases.push_back({source, 3, kYellow, PixelPosition{15, 15}});
+    // The typed position is asked after the dialog: its preview makes nothing transparent.
+    cases.push_back({source, 4, kMagenta, std::nullopt});
+    cases.push_back({source, 5, std::nullopt, std::nullopt});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ImportModeTest, ::testing::ValuesIn(ModeCases()));
 
 }  // namespace
 }  // namespace tavmiro::test

@@ -237,6 +237,11 @@ void WaitForPreview(const QLabel* preview) {
   }
 }
 
+// The picture dialog's preview settings for transparency mode `mode` over the button face.
+ImportSettings PreviewSettings(int mode) {
+  return ImportSettings{TransparencyModePixel(mode), colours::kMatte};
+}
+
 const QStringList kPictureFilters = {
     QStringLiteral("ビットマップ (*.bmp)"),
     QStringLiteral(
@@ -265,7 +270,7 @@ TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
     dialog->selectFile(picture);
     static_cast<QDialog*>(dialog)->accept();
   });
-  EXPECT_EQ(desktop.ChoosePictureFile(), picture.toStdString());
+  EXPECT_EQ(desktop.ChoosePictureFile(PreviewSettings(5)), picture.toStdString());
 
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->selectedFiles(), QStringList{picture});
@@ -277,7 +282,7 @@ TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
     EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), qRgb(0xFF, 0, 0));
     dialog->reject();
   });
-  EXPECT_EQ(desktop.ChoosePictureFile(), std::nullopt);
+  EXPECT_EQ(desktop.ChoosePictureFile(PreviewSettings(5)), std::nullopt);
   EXPECT_EQ(desktop.LastPictureFile(), picture);
 }
 
@@ -323,22 +328,59 @@ TEST(QtDesktopFileDialogs, PictureDialogKeepsTheFilterAndPreviewsTransparency) {
     checkPreview(dialog);
     dialog->reject();
   });
-  EXPECT_EQ(desktop.ChoosePictureFile(), std::nullopt);
+  EXPECT_EQ(desktop.ChoosePictureFile(PreviewSettings(1)), std::nullopt);
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->selectedNameFilter(), kPictureFilters[1]);
     dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();
   });
-  EXPECT_EQ(desktop.ChoosePictureFile(), path.toStdString());
+  EXPECT_EQ(desktop.ChoosePictureFile(PreviewSettings(1)), path.toStdString());
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
     checkPreview(dialog);
     dialog->reject();
   });
-  EXPECT_EQ(desktop.ChoosePictureFile(), std::nullopt);
+  EXPECT_EQ(desktop.ChoosePictureFile(PreviewSettings(1)), std::nullopt);
 }
 
 // A file larger than the preview's bound (2 GB, sparse: a header, then a hole) has no preview,
 // and the dialog that starts at it comes up at once.
+// The preview shows what the import takes, the transparency mode included: a 1 x 1 green PNG is
+// all transparent in bottom-left mode, and whole in mode 4 (its position is asked only after the
+// dialog) and in mode 5.
+TEST(QtDesktopFileDialogs, PictureDialogPreviewsTheTransparencyMode) {
+  QTemporaryDir directory;
+  QImage green(1, 1, QImage::Format_RGB32);
+  green.fill(qRgb(0, 0xFF, 0));
+  const QString path = directory.filePath(QStringLiteral("green.png"));
+  ASSERT_TRUE(green.save(path, "PNG"));
+
+  QtDesktop desktop = MakeDesktop();
+  test::ModalDialogDriver driver;
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  ASSERT_EQ(desktop.ChoosePictureFile(PreviewSettings(1)), path.toStdString());
+  for (const auto& [mode, whole] : {std::pair{1, false}, std::pair{4, true}, std::pair{5, true}}) {
+    SCOPED_TRACE(mode);
+    driver.Expect<QFileDialog>([&, whole = whole](QFileDialog* dialog) {
+      auto* preview = dialog->findChild<QLabel*>(QStringLiteral("PicturePreview"));
+      ASSERT_NE(preview, nullptr);
+      WaitForPreview(preview);
+      const QImage shown = preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(shown.size(), QSize(128, 128));
+      for (const QPoint at : {QPoint(1, 1), QPoint(5, 1), QPoint(64, 64), QPoint(126, 126)}) {
+        EXPECT_EQ(shown.pixel(at) == qRgb(0, 0xFF, 0), whole) << at.x() << "," << at.y();
+      }
+      if (!whole) {
+        EXPECT_NE(shown.pixel(1, 1), shown.pixel(5, 1));  // the board's two shades
+      }
+      dialog->reject();
+    });
+    EXPECT_EQ(desktop.ChoosePictureFile(PreviewSettings(mode)), std::nullopt);
+  }
+}
+
 TEST(QtDesktopFileDialogs, PictureDialogDoesNotPreviewAHugeFile) {
   QTemporaryDir directory;
   const QString picture = directory.filePath(QStringLiteral("huge.bmp"));
@@ -353,7 +395,7 @@ TEST(QtDesktopFileDialogs, PictureDialogDoesNotPreviewAHugeFile) {
     dialog->selectFile(picture);
     static_cast<QDialog*>(dialog)->accept();
   });
-  ASSERT_EQ(desktop.ChoosePictureFile(), picture.toStdString());
+  ASSERT_EQ(desktop.ChoosePictureFile(PreviewSettings(5)), picture.toStdString());
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
     auto* preview = dialog->findChild<QLabel*>(QStringLiteral("PicturePreview"));
     ASSERT_NE(preview, nullptr);
@@ -361,7 +403,7 @@ TEST(QtDesktopFileDialogs, PictureDialogDoesNotPreviewAHugeFile) {
     EXPECT_TRUE(preview->pixmap().isNull());
     dialog->reject();
   });
-  EXPECT_EQ(desktop.ChoosePictureFile(), std::nullopt);
+  EXPECT_EQ(desktop.ChoosePictureFile(PreviewSettings(5)), std::nullopt);
 }
 
 // A dialog shows the normal cursor even when it opens while the busy cursor is up, which is back
@@ -383,7 +425,7 @@ TEST(QtDesktopFileDialogs, DialogsShowTheNormalCursor) {
     busyWhileUp.push_back(QApplication::overrideCursor() != nullptr);
     box->reject();
   });
-  desktop.ChoosePictureFile();
+  desktop.ChoosePictureFile(PreviewSettings(5));
   desktop.InputQuery("caption", "prompt", "text");
   desktop.ConfirmSave();
   EXPECT_TRUE(driver.Done());

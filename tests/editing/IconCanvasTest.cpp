@@ -33,7 +33,7 @@ TEST(IconCanvasTest, SlotRoundTripKeepsEveryPixelAndTheMask) {
   TImageList set;
   set.AddImage({std::vector<Colour>(256, colours::kWhite), std::vector<std::uint8_t>(256, 0)});
   set.AddImage({std::vector<Colour>(256, colours::kWhite), std::vector<std::uint8_t>(256, 0)});
-  const CanvasBitmaps bitmaps = BitmapsFromCanvas(drawn);
+  const MaskedBitmap bitmaps = BitmapsFromCanvas(drawn);
   EXPECT_EQ(bitmaps.image.Pixel(1, 0), colours::kBlack);
   EXPECT_EQ(bitmaps.mask.Pixel(1, 0), colours::kWhite);
   EXPECT_EQ(bitmaps.image.Pixel(0, 0), kUnstoredColour);

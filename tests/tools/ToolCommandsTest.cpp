@@ -13,8 +13,8 @@
 #include "base/Messages.h"
 #include "base/Text.h"
 #include "commands/EditorState.h"
+#include "commands/PictureImport.h"
 #include "storage/IconSetFile.h"
-#include "tools/MaskedPicture.h"
 
 namespace tavmiro::tool {
 namespace {
@@ -221,23 +221,16 @@ TEST(TerminalTextTest, EscapesC0DelAndC1ControlsOnly) {
   for (const Case& c : cases) EXPECT_EQ(TerminalText(c.utf8), c.shown) << c.shown;
 }
 
-// A picture of the set's size whose pixel (x, y) has the given alpha and colour 0x102030.
-MaskedPicture AlphaPicture(int side, int alpha) {
-  return MaskFromAlpha(side, side, [alpha](int, int) {
-    return (static_cast<std::uint32_t>(alpha) << 24) | 0x102030u;
-  });
-}
-
-TEST(MaskedPictureTest, AlphaBelow128IsTransparent) {
-  for (const auto& [alpha, transparent] : std::initializer_list<std::pair<int, bool>>{
-           {0, true}, {127, true}, {128, false}, {255, false}}) {
-    TImageList set;
-    PutImage(set, 0, AlphaPicture(16, alpha));
-    ASSERT_EQ(set.ImageCount(), 1);
-    EXPECT_EQ(set.ImageAt(0).mask[5], transparent ? 1 : 0) << alpha;
-    EXPECT_EQ(set.ImageAt(0).pixels[5], transparent ? colours::kBlack : Rgb(0x10, 0x20, 0x30))
-        << alpha;
-  }
+// A side x side picture of alpha 255 (or 0 for a transparent one) and colour 0x102030, taken as
+// the tool takes a cell.
+MaskedBitmap CellPicture(int side, bool transparent) {
+  auto pixels = std::make_shared<RgbaPixels>();
+  pixels->width = side;
+  pixels->height = side;
+  pixels->colours.assign(static_cast<std::size_t>(side * side), Rgb(0x10, 0x20, 0x30));
+  pixels->alpha.assign(static_cast<std::size_t>(side * side), transparent ? 0 : 255);
+  return TakePicture(Picture(std::shared_ptr<const RgbaPixels>(std::move(pixels))), side, side,
+                     ImportSettings{});
 }
 
 TEST_F(ToolTest, PutImageReplacesOrAppendsAndKeepsTheRestOfTheSet) {
@@ -246,8 +239,8 @@ TEST_F(ToolTest, PutImageReplacesOrAppendsAndKeepsTheRestOfTheSet) {
   set.SetKeptPayloadHeader(PayloadHeaderState{40, 4, 0x10FF});
   const TImageList before = set;
 
-  PutImage(set, 1, AlphaPicture(16, 255));
-  PutImage(set, 3, AlphaPicture(16, 0));
+  PutImage(set, 1, CellPicture(16, false));
+  PutImage(set, 3, CellPicture(16, true));
   ASSERT_EQ(set.ImageCount(), 4);
   EXPECT_EQ(set.ImageAt(0), before.ImageAt(0));
   EXPECT_EQ(set.ImageAt(1).pixels[0], Rgb(0x10, 0x20, 0x30));
@@ -259,14 +252,14 @@ TEST_F(ToolTest, PutImageReplacesOrAppendsAndKeepsTheRestOfTheSet) {
   // Past the end, or smaller than the set's images: refused as ReplaceImage refuses, unchanged.
   const TImageList four = set;
   try {
-    PutImage(set, 5, AlphaPicture(16, 255));
+    PutImage(set, 5, CellPicture(16, false));
     ADD_FAILURE() << "an image two past the end was put";
   } catch (const EInvalidOperation& error) {
     EXPECT_EQ(error.Message(), msg::kReplaceImageFailed);
   }
   for (const int index : {1, 4}) {
     try {
-      PutImage(set, index, AlphaPicture(15, 255));
+      PutImage(set, index, CellPicture(15, false));
       ADD_FAILURE() << "a 15 x 15 picture was put at " << index;
     } catch (const EInvalidOperation& error) {
       EXPECT_EQ(error.Message(), msg::kInvalidImageSize);
