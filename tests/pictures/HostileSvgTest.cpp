@@ -23,9 +23,14 @@
 #include "base/Messages.h"
 #include "pictures/PictureReaders.h"
 #include "pictures/SvgCheck.h"
+#include "tests/pictures/PngChunks.h"
 
 namespace tavmiro {
 namespace {
+
+using pngtest::Gzipped;
+using pngtest::PngChunk;
+using pngtest::PutBigEndian;
 
 constexpr auto kTimeBound = std::chrono::seconds(2);
 
@@ -44,21 +49,6 @@ QImage Filled(int side, QRgb colour) {
   return image;
 }
 
-void PutBigEndian(QByteArray& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.append(static_cast<char>(value >> shift));
-}
-
-QByteArray PngChunk(const char* type, const QByteArray& data) {
-  QByteArray chunk;
-  PutBigEndian(chunk, static_cast<std::uint32_t>(data.size()));
-  const QByteArray body = QByteArray(type) + data;
-  chunk.append(body);
-  PutBigEndian(chunk,
-               static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
-                                                static_cast<uInt>(body.size()))));
-  return chunk;
-}
-
 // A PNG of a hundred bytes whose header declares side x side pixels.
 QByteArray PngDeclaring(std::uint32_t side) {
   QByteArray header;
@@ -67,21 +57,6 @@ QByteArray PngDeclaring(std::uint32_t side) {
   header.append("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA
   return QByteArray("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", header) +
          PngChunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) + PngChunk("IEND", {});
-}
-
-QByteArray Gzipped(const QByteArray& text, int level = Z_BEST_COMPRESSION) {
-  z_stream stream{};
-  deflateInit2(&stream, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  QByteArray packed(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(text.size()))),
-                    '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-  stream.avail_out = static_cast<uInt>(packed.size());
-  deflate(&stream, Z_FINISH);
-  packed.resize(static_cast<qsizetype>(stream.total_out));
-  deflateEnd(&stream);
-  return packed;
 }
 
 // A document of 16 x 16 holding body.

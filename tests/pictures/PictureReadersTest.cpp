@@ -29,6 +29,8 @@
 namespace tavmiro {
 namespace {
 
+using pngtest::Gzipped;
+
 constexpr int kSlot = 5;
 // The colour of pixel (x, y) or nothing where the icon is transparent.
 using ExpectedPixel = std::function<std::optional<Colour>(int x, int y)>;
@@ -145,21 +147,6 @@ const QByteArray kSvg =
 std::optional<Colour> SvgIcon(int x, int) {
   if (x < 8) return Rgb(0xFF, 0, 0);
   return std::nullopt;
-}
-
-QByteArray Gzipped(const QByteArray& text) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  QByteArray packed(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(text.size()))),
-                    '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-  stream.avail_out = static_cast<uInt>(packed.size());
-  deflate(&stream, Z_FINISH);
-  packed.resize(static_cast<qsizetype>(stream.total_out));
-  deflateEnd(&stream);
-  return packed;
 }
 
 // An uncompressed 32-bit TGA file, top row first, with the version 2 footer that Qt's reader asks

@@ -1,5 +1,5 @@
 #pragma once
-// PNG files put together chunk by chunk, for pictures no writer would make.
+// PNG files put together chunk by chunk, and gzip streams, for pictures no writer would make.
 
 #include <zlib.h>
 
@@ -42,6 +42,22 @@ inline QByteArray PngFile(const QByteArray& header, const QByteArray& compressed
                           const QByteArray& before = {}) {
   return kSignature + PngChunk("IHDR", header) + before + PngChunk("IDAT", compressedRows) +
          PngChunk("IEND", {});
+}
+
+// The text packed as a gzip stream (an SVGZ file).
+inline QByteArray Gzipped(const QByteArray& text, int level = Z_BEST_COMPRESSION) {
+  z_stream stream{};
+  deflateInit2(&stream, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  QByteArray packed(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(text.size()))),
+                    '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+  stream.avail_out = static_cast<uInt>(packed.size());
+  deflate(&stream, Z_FINISH);
+  packed.resize(static_cast<qsizetype>(stream.total_out));
+  deflateEnd(&stream);
+  return packed;
 }
 
 }  // namespace tavmiro::pngtest
