@@ -251,22 +251,9 @@ constexpr std::size_t kMaxFileNameBytes = 255;
 
 // "/" and control characters (C0, DEL, C1) of UTF-8 text become "_".
 std::string SafeForFileName(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
-                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-    if (c1) {
-      out += '_';
-      ++i;
-    } else if (byte < 0x20 || byte == 0x7F || text[i] == '/') {
-      out += '_';
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  std::string slashless = text;
+  std::replace(slashless.begin(), slashless.end(), '/', '_');
+  return WithControlsReplaced(slashless, [](unsigned) { return std::string("_"); });
 }
 
 // The image of the set as a picture of its size: ARGB, alpha 0 where the mask is.

@@ -69,57 +69,49 @@ std::string ColourText(Colour colour) {
   return text;
 }
 
-// A C1 control (U+0080 ... U+009F, in UTF-8 C2 80 ... C2 9F) starts at byte i.
-bool IsC1ControlAt(std::string_view text, std::size_t i) {
-  return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
-         static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-         static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+std::string Escaped(const char* format, unsigned code) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, format, code);
+  return escaped;
 }
 
 std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const auto byte = static_cast<unsigned char>(c);
-    // C1 controls are escaped like C0 and DEL.
-    const bool c1 = IsC1ControlAt(text, i);
-    char escaped[8];
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else if (c1) {
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(text[++i]));
-      out += escaped;
-    } else {
-      out += c;
-    }
+  std::string quoted;
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
   }
-  return out + "\"";
+  return "\"" +
+         WithControlsReplaced(quoted, [](unsigned code) { return Escaped("\\u%04x", code); }) +
+         "\"";
 }
 
 }  // namespace
 
-std::string TerminalText(std::string_view utf8) {
+std::string WithControlsReplaced(std::string_view utf8,
+                                 const std::function<std::string(unsigned code)>& replace) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
-    const bool c1 = IsC1ControlAt(utf8, i);
-    char escaped[8];
+    // A C1 control: U+0080 ... U+009F, in UTF-8 C2 80 ... C2 9F.
+    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
     if (byte < 0x20 || byte == 0x7F) {
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
+      out += replace(byte);
     } else if (c1) {
-      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(utf8[++i]));
-      out += escaped;
+      out += replace(static_cast<unsigned char>(utf8[++i]));
     } else {
       out += utf8[i];
     }
   }
   return out;
+}
+
+std::string TerminalText(std::string_view utf8) {
+  return WithControlsReplaced(
+      utf8, [](unsigned code) { return Escaped(code < 0x80 ? "\\x%02X" : "\\u%04X", code); });
 }
 
 TImageList LoadSetFile(const std::string& path) {

@@ -6,12 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include <functional>
+#include <string>
+#include <string_view>
 #include "graphics/Colour.h"
+
 #include "graphics/MaskedBitmap.h"
 #include "iconset/ImageList.h"
 #include "storage/PictureFile.h"
 
 namespace tavmiro::tool {
+
+// The UTF-8 text with every control character (C0, DEL and C1) replaced by what `replace` makes
+// of its code point; every other byte as it is.
+std::string WithControlsReplaced(std::string_view utf8,
+                                 const std::function<std::string(unsigned code)>& replace);
 
 // Text for a terminal: control characters (C0, DEL and C1) are shown as "\xNN" or "\u00NN", so
 // that no byte of a file can send an escape sequence to the user's terminal.
