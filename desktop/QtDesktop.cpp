@@ -12,7 +12,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
@@ -29,6 +28,7 @@
 #include "desktop/Checkerboard.h"
 #include "desktop/DesktopSetup.h"
 #include "desktop/InputBox.h"
+#include "desktop/QuestionBox.h"
 #include "desktop/WindowTexts.h"
 #include "pictures/ImageConversion.h"
 #include "pictures/PictureReaders.h"
@@ -309,19 +309,17 @@ std::optional<std::string> QtDesktop::InputQuery(std::string_view caption, std::
 }
 
 SaveAnswer QtDesktop::ConfirmSave() {
-  InstallQtTranslations();
-  QMessageBox box(QMessageBox::Question, FromUtf8(texts::kConfirmCaption),
-                  FromUtf8(texts::kConfirmSaveText), QMessageBox::NoButton, parent_);
-  box.setObjectName(QStringLiteral("ConfirmSaveBox"));
-  QPushButton* yes = box.addButton(FromUtf8(texts::kConfirmYes), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(FromUtf8(texts::kConfirmNo), QMessageBox::NoRole);
-  QPushButton* cancel = box.addButton(FromUtf8(texts::kConfirmCancel), QMessageBox::RejectRole);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(cancel);  // also the close box: leaving the prompt loses nothing
   const NormalCursor normal;
-  box.exec();
-  if (box.clickedButton() == yes) return SaveAnswer::Save;
-  if (box.clickedButton() == no) return SaveAnswer::DontSave;
+  // Escape and the close box cancel: leaving the prompt loses nothing.
+  switch (AskQuestion(parent_, QStringLiteral("ConfirmSaveBox"), FromUtf8(texts::kConfirmSaveText),
+                      {true, Answer::kYes, Answer::kCancel})) {
+    case Answer::kYes:
+      return SaveAnswer::Save;
+    case Answer::kNo:
+      return SaveAnswer::DontSave;
+    case Answer::kCancel:
+      break;
+  }
   return SaveAnswer::Cancel;
 }
 

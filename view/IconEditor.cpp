@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +21,7 @@
 #include "commands/StepNames.h"
 #include "desktop/Checkerboard.h"
 #include "desktop/DesktopSetup.h"
+#include "desktop/QuestionBox.h"
 #include "desktop/WindowTexts.h"
 #include "editing/Drawing.h"
 #include "pictures/ImageConversion.h"
@@ -565,16 +565,9 @@ void IconEditor::ChooseColour() {
 // --- closing
 
 bool IconEditor::ConfirmDiscard() {
-  InstallQtTranslations();
-  QMessageBox box(QMessageBox::Question, FromUtf8(texts::kConfirmCaption),
-                  FromUtf8(texts::kDiscardEditsText), QMessageBox::NoButton, this);
-  box.setObjectName(QStringLiteral("ConfirmDiscardBox"));
-  QPushButton* yes = box.addButton(FromUtf8(texts::kConfirmYes), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(FromUtf8(texts::kConfirmNo), QMessageBox::NoRole);
-  box.setDefaultButton(no);
-  box.setEscapeButton(no);  // also the close box: nothing drawn is lost
-  box.exec();
-  return box.clickedButton() == yes;
+  // Escape and the close box answer いいえ: nothing drawn is lost.
+  return AskQuestion(this, QStringLiteral("ConfirmDiscardBox"), FromUtf8(texts::kDiscardEditsText),
+                     {false, Answer::kNo, Answer::kNo}) == Answer::kYes;
 }
 
 void IconEditor::reject() {

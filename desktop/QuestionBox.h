@@ -1,0 +1,23 @@
+#pragma once
+// The program's question box: captioned "確認", with はい(&Y) and いいえ(&N) and, when asked for,
+// キャンセル; one button is the default, one answers Escape and the close box.
+
+#include <QString>
+
+class QWidget;
+
+namespace tavmiro {
+
+enum class Answer { kYes, kNo, kCancel };
+
+struct QuestionButtons {
+  bool withCancel = false;
+  Answer defaultAnswer = Answer::kYes;
+  Answer escapeAnswer = Answer::kNo;
+};
+
+// Asks and waits; the box is named objectName (tests find it by that name).
+Answer AskQuestion(QWidget* parent, const QString& objectName, const QString& text,
+                   QuestionButtons buttons);
+
+}  // namespace tavmiro
