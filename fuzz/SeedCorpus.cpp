@@ -578,195 +578,158 @@ Bytes PngOf(int side, int colourType, int depth, const Bytes& before = {},
     for (int i = 0; i < rowBytes; ++i)
       raw.push_back(static_cast<std::uint8_t>((i * 29 + y * 7) % 16));
   }
-
-  Bytes PngChunk(const std::string& type, const Bytes& data) {
-    Bytes chunk;
-    PutBig32(chunk, static_cast<std::uint32_t>(data.size()));
-    Bytes body(type.begin(), type.end());
-    body.insert(body.end(), data.begin(), data.end());
-    chunk.insert(chunk.end(), body.begin(), body.end());
-    PutBig32(chunk,
-             static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
-    return chunk;
+  raw.insert(raw.end(), surplus.begin(), surplus.end());
+  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto append = [&file](const Bytes& more) {
+    file.insert(file.end(), more.begin(), more.end());
+  };
+  append(PngChunk("IHDR", header));
+  if (colourType == 3) {
+    Bytes palette;
+    for (int i = 0; i < 16 * 3; ++i) palette.push_back(static_cast<std::uint8_t>(i * 5));
+    append(PngChunk("PLTE", palette));
+    append(PngChunk("tRNS", Bytes{0, 64, 128, 192, 255, 10, 20, 30}));
   }
+  append(before);
+  append(PngChunk("IDAT", Deflated(raw)));
+  append(PngChunk("IEND", {}));
+  return file;
+}
 
-  Bytes Deflated(const Bytes& raw) {
-    Bytes packed(compressBound(static_cast<uLong>(raw.size())));
-    uLongf size = static_cast<uLongf>(packed.size());
-    compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
-    packed.resize(size);
-    return packed;
+// A gradient JPEG written by libjpeg.
+Bytes JpegOf(int side, J_COLOR_SPACE space, bool progressive) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &bytes, &size);
+  info.image_width = static_cast<JDIMENSION>(side);
+  info.image_height = static_cast<JDIMENSION>(side);
+  info.in_color_space = space;
+  info.input_components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
+  jpeg_set_defaults(&info);
+  if (progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(side * info.input_components));
+  while (info.next_scanline < info.image_height) {
+    for (std::size_t i = 0; i < row.size(); ++i)
+      row[i] = static_cast<JSAMPLE>(i * 7 + info.next_scanline * 3);
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
   }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Bytes file(bytes, bytes + size);
+  std::free(bytes);
+  return file;
+}
 
-  // A side x side PNG of the colour type and depth (8 or 16), its rows a pattern, with the chunks
-  // given before its pixel data (after PLTE for a palette of 16, with tRNS for half of it).
-  Bytes PngOf(int side, int colourType, int depth, const Bytes& before = {},
-              const Bytes& surplus = {}) {
-    static constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
-    Bytes header;
-    PutBig32(header, static_cast<std::uint32_t>(side));
-    PutBig32(header, static_cast<std::uint32_t>(side));
-    header.insert(header.end(), {static_cast<std::uint8_t>(depth),
-                                 static_cast<std::uint8_t>(colourType), 0, 0, 0});
-    Bytes raw;
-    const int rowBytes = side * kChannels[colourType] * depth / 8;
-    for (int y = 0; y < side; ++y) {
-      raw.push_back(static_cast<std::uint8_t>(y % 5));  // every filter
-      for (int i = 0; i < rowBytes; ++i)
-        raw.push_back(static_cast<std::uint8_t>((i * 29 + y * 7) % 16));
+// The progressive JPEG with its last scan repeated up to the given number of scans.
+Bytes WithScans(const Bytes& jpeg, int scans) {
+  std::size_t last = 0;
+  int has = 0;
+  for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+      last = i;
+      ++has;
     }
-    raw.insert(raw.end(), surplus.begin(), surplus.end());
-    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto append = [&file](const Bytes& more) {
-      file.insert(file.end(), more.begin(), more.end());
-    };
-    append(PngChunk("IHDR", header));
-    if (colourType == 3) {
-      Bytes palette;
-      for (int i = 0; i < 16 * 3; ++i) palette.push_back(static_cast<std::uint8_t>(i * 5));
-      append(PngChunk("PLTE", palette));
-      append(PngChunk("tRNS", Bytes{0, 64, 128, 192, 255, 10, 20, 30}));
-    }
-    append(before);
-    append(PngChunk("IDAT", Deflated(raw)));
-    append(PngChunk("IEND", {}));
-    return file;
   }
+  const std::size_t end = jpeg.size() - 2;  // before the end marker
+  Bytes file(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+  for (int i = has; i < scans; ++i)
+    file.insert(file.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(last),
+                jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+  file.insert(file.end(), {0xFF, 0xD9});
+  return file;
+}
 
-  // A gradient JPEG written by libjpeg.
-  Bytes JpegOf(int side, J_COLOR_SPACE space, bool progressive) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* bytes = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &bytes, &size);
-    info.image_width = static_cast<JDIMENSION>(side);
-    info.image_height = static_cast<JDIMENSION>(side);
-    info.in_color_space = space;
-    info.input_components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
-    jpeg_set_defaults(&info);
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(side * info.input_components));
-    while (info.next_scanline < info.image_height) {
-      for (std::size_t i = 0; i < row.size(); ++i)
-        row[i] = static_cast<JSAMPLE>(i * 7 + info.next_scanline * 3);
-      JSAMPROW rows[] = {row.data()};
-      jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes file(bytes, bytes + size);
-    std::free(bytes);
-    return file;
+// A TGA of the type (2, 3, 10, 11) and bits, with the descriptor's alpha bits and origin; the
+// run-length types in runs of four pixels.
+Bytes TgaOf(int side, int type, int bits, int descriptor, bool footer) {
+  Bytes file(18, 0);
+  file[2] = static_cast<std::uint8_t>(type);
+  file[12] = static_cast<std::uint8_t>(side & 0xFF);
+  file[13] = static_cast<std::uint8_t>(side >> 8);
+  file[14] = static_cast<std::uint8_t>(side & 0xFF);
+  file[15] = static_cast<std::uint8_t>(side >> 8);
+  file[16] = static_cast<std::uint8_t>(bits);
+  file[17] = static_cast<std::uint8_t>(descriptor);
+  const int bytesPerPixel = (bits + 7) / 8;
+  for (int pixel = 0; pixel < side * side;) {
+    const int count = std::min(4, side * side - pixel);
+    if (type >= 8)
+      file.push_back(static_cast<std::uint8_t>((pixel / 4 % 2 != 0 ? 0x80 : 0) | (count - 1)));
+    const int stored = type >= 8 && pixel / 4 % 2 != 0 ? 1 : count;
+    for (int i = 0; i < stored * bytesPerPixel; ++i)
+      file.push_back(static_cast<std::uint8_t>((pixel + i) * 37));
+    pixel += count;
   }
-
-  // The progressive JPEG with its last scan repeated up to the given number of scans.
-  Bytes WithScans(const Bytes& jpeg, int scans) {
-    std::size_t last = 0;
-    int has = 0;
-    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
-      if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
-        last = i;
-        ++has;
-      }
-    }
-    const std::size_t end = jpeg.size() - 2;  // before the end marker
-    Bytes file(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
-    for (int i = has; i < scans; ++i)
-      file.insert(file.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(last),
-                  jpeg.begin() + static_cast<std::ptrdiff_t>(end));
-    file.insert(file.end(), {0xFF, 0xD9});
-    return file;
+  if (footer) {
+    file.insert(file.end(), 8, 0);
+    const std::string signature = "TRUEVISION-XFILE.";
+    file.insert(file.end(), signature.begin(), signature.end());
+    file.push_back(0);
   }
+  return file;
+}
 
-  // A TGA of the type (2, 3, 10, 11) and bits, with the descriptor's alpha bits and origin; the
-  // run-length types in runs of four pixels.
-  Bytes TgaOf(int side, int type, int bits, int descriptor, bool footer) {
-    Bytes file(18, 0);
-    file[2] = static_cast<std::uint8_t>(type);
-    file[12] = static_cast<std::uint8_t>(side & 0xFF);
-    file[13] = static_cast<std::uint8_t>(side >> 8);
-    file[14] = static_cast<std::uint8_t>(side & 0xFF);
-    file[15] = static_cast<std::uint8_t>(side >> 8);
-    file[16] = static_cast<std::uint8_t>(bits);
-    file[17] = static_cast<std::uint8_t>(descriptor);
-    const int bytesPerPixel = (bits + 7) / 8;
-    for (int pixel = 0; pixel < side * side;) {
-      const int count = std::min(4, side * side - pixel);
-      if (type >= 8)
-        file.push_back(static_cast<std::uint8_t>((pixel / 4 % 2 != 0 ? 0x80 : 0) | (count - 1)));
-      const int stored = type >= 8 && pixel / 4 % 2 != 0 ? 1 : count;
-      for (int i = 0; i < stored * bytesPerPixel; ++i)
-        file.push_back(static_cast<std::uint8_t>((pixel + i) * 37));
-      pixel += count;
-    }
-    if (footer) {
-      file.insert(file.end(), 8, 0);
-      const std::string signature = "TRUEVISION-XFILE.";
-      file.insert(file.end(), signature.begin(), signature.end());
-      file.push_back(0);
-    }
-    return file;
+void PictureSeeds() {
+  const std::string folder = "picture_readers";
+  Save(folder, "gradient.png", art::EncodePng(16, 16, Gradient(16)));
+  Save(folder, "gradient-40.png", art::EncodePng(40, 40, Gradient(40)));
+  Save(folder, "sizes.ico", IconFile({48, 32, 16}));
+  Save(folder, "shape.svg",
+       Text("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "viewBox=\"0 0 16 16\"><rect width=\"8\" height=\"16\" fill=\"#f00\" "
+            "opacity=\"0.5\"/><circle cx=\"12\" cy=\"8\" r=\"3\"/></svg>\n"));
+  Save(folder, "gif-header.gif", Text("GIF89a\x10\0\x10\0\x80\0\0\0\0\0\xff\xff\xff,"));
+  Save(folder, "jpeg-start.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
+  Save(folder, "tiff-start.tif", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0});
+  Save(folder, "webp-start.webp", Text("RIFF\x20\0\0\0WEBPVP8L"));
+  HostileSvgSeeds(folder);
+
+  Save(folder, "palette-trns.png", PngOf(16, 3, 8));
+  Save(folder, "grey-alpha-16.png", PngOf(16, 4, 16));
+  Save(folder, "rgb-16.png", PngOf(16, 2, 16));
+  Save(folder, "own-text.png",
+       PngOf(16, 6, 8, PngChunk("tEXt", Text(std::string("Tavmiro-Columns\0") + "3"))));
+  Save(folder, "baseline.jpg", JpegOf(24, JCS_RGB, false));
+  Save(folder, "progressive.jpg", JpegOf(24, JCS_RGB, true));
+  Save(folder, "grey.jpg", JpegOf(16, JCS_GRAYSCALE, false));
+  Save(folder, "cmyk.jpg", JpegOf(16, JCS_CMYK, false));
+  Save(folder, "true-colour.tga", TgaOf(16, 2, 32, 0x28, true));
+  Save(folder, "true-colour-16.tga", TgaOf(16, 2, 16, 0x01, false));
+  Save(folder, "run-length.tga", TgaOf(16, 10, 24, 0x10, false));
+  Save(folder, "grey.tga", TgaOf(16, 3, 8, 0x20, false));
+  Save(folder, "grey-run-length.tga", TgaOf(16, 11, 8, 0x30, true));
+
+  // The largest picture a fuzzing build decodes, and a picture of a thousand elements.
+  const std::string worst = "worst/picture_readers";
+  Save(worst, "largest.png", art::EncodePng(1024, 1024, Gradient(1024)));
+  std::string shapes = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\">";
+  for (int i = 0; i < 1000; ++i) {
+    shapes += "<rect x=\"" + std::to_string(i % 16) + "\" y=\"" + std::to_string(i / 64) +
+              "\" width=\"1\" height=\"1\" fill=\"#" + std::to_string(100 + i % 900) + "\"/>";
   }
-
-  void PictureSeeds() {
-    const std::string folder = "picture_readers";
-    Save(folder, "gradient.png", art::EncodePng(16, 16, Gradient(16)));
-    Save(folder, "gradient-40.png", art::EncodePng(40, 40, Gradient(40)));
-    Save(folder, "sizes.ico", IconFile({48, 32, 16}));
-    Save(folder, "shape.svg",
-         Text("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-              "viewBox=\"0 0 16 16\"><rect width=\"8\" height=\"16\" fill=\"#f00\" "
-              "opacity=\"0.5\"/><circle cx=\"12\" cy=\"8\" r=\"3\"/></svg>\n"));
-    Save(folder, "gif-header.gif", Text("GIF89a\x10\0\x10\0\x80\0\0\0\0\0\xff\xff\xff,"));
-    Save(folder, "jpeg-start.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
-    Save(folder, "tiff-start.tif", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0});
-    Save(folder, "webp-start.webp", Text("RIFF\x20\0\0\0WEBPVP8L"));
-    HostileSvgSeeds(folder);
-
-    Save(folder, "palette-trns.png", PngOf(16, 3, 8));
-    Save(folder, "grey-alpha-16.png", PngOf(16, 4, 16));
-    Save(folder, "rgb-16.png", PngOf(16, 2, 16));
-    Save(folder, "own-text.png",
-         PngOf(16, 6, 8, PngChunk("tEXt", Text(std::string("Tavmiro-Columns\0") + "3"))));
-    Save(folder, "baseline.jpg", JpegOf(24, JCS_RGB, false));
-    Save(folder, "progressive.jpg", JpegOf(24, JCS_RGB, true));
-    Save(folder, "grey.jpg", JpegOf(16, JCS_GRAYSCALE, false));
-    Save(folder, "cmyk.jpg", JpegOf(16, JCS_CMYK, false));
-    Save(folder, "true-colour.tga", TgaOf(16, 2, 32, 0x28, true));
-    Save(folder, "true-colour-16.tga", TgaOf(16, 2, 16, 0x01, false));
-    Save(folder, "run-length.tga", TgaOf(16, 10, 24, 0x10, false));
-    Save(folder, "grey.tga", TgaOf(16, 3, 8, 0x20, false));
-    Save(folder, "grey-run-length.tga", TgaOf(16, 11, 8, 0x30, true));
-
-    // The largest picture a fuzzing build decodes, and a picture of a thousand elements.
-    const std::string worst = "worst/picture_readers";
-    Save(worst, "largest.png", art::EncodePng(1024, 1024, Gradient(1024)));
-    std::string shapes = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\">";
-    for (int i = 0; i < 1000; ++i) {
-      shapes += "<rect x=\"" + std::to_string(i % 16) + "\" y=\"" + std::to_string(i / 64) +
-                "\" width=\"1\" height=\"1\" fill=\"#" + std::to_string(100 + i % 900) + "\"/>";
-    }
-    Save(worst, "many-shapes.svg", Text(shapes + "</svg>"));
-    // Text chunks of 8 MB unpacked each (about 1 MB in all), 64 MB of surplus zeros after the rows,
-    // the most scans a JPEG may have, and a run-length TGA of 512 x 512.
-    Bytes texts;
-    const Bytes text = PngChunk("zTXt", [] {
-      Bytes body = Text(std::string("Comment\0\0", 9));
-      const Bytes packed = Deflated(Bytes(7'900'000, 'a'));
-      body.insert(body.end(), packed.begin(), packed.end());
-      return body;
-    }());
-    while (texts.size() + text.size() < kWorstSize)
-      texts.insert(texts.end(), text.begin(), text.end());
-    Save(worst, "text-chunks.png", PngOf(16, 6, 8, texts));
-    Save(worst, "surplus-rows.png", PngOf(16, 6, 8, {}, Bytes(std::size_t{64} << 20, 0)));
-    Save(worst, "scans.jpg", WithScans(JpegOf(64, JCS_RGB, true), 1000));
-    Save(worst, "run-length.tga", TgaOf(512, 10, 32, 0x28, false));
-  }
+  Save(worst, "many-shapes.svg", Text(shapes + "</svg>"));
+  // Text chunks of 8 MB unpacked each (about 1 MB in all), 64 MB of surplus zeros after the rows,
+  // the most scans a JPEG may have, and a run-length TGA of 512 x 512.
+  Bytes texts;
+  const Bytes text = PngChunk("zTXt", [] {
+    Bytes body = Text(std::string("Comment\0\0", 9));
+    const Bytes packed = Deflated(Bytes(7'900'000, 'a'));
+    body.insert(body.end(), packed.begin(), packed.end());
+    return body;
+  }());
+  while (texts.size() + text.size() < kWorstSize)
+    texts.insert(texts.end(), text.begin(), text.end());
+  Save(worst, "text-chunks.png", PngOf(16, 6, 8, texts));
+  Save(worst, "surplus-rows.png", PngOf(16, 6, 8, {}, Bytes(std::size_t{64} << 20, 0)));
+  Save(worst, "scans.jpg", WithScans(JpegOf(64, JCS_RGB, true), 1000));
+  Save(worst, "run-length.tga", TgaOf(512, 10, 32, 0x28, false));
+}
 
 }  // namespace
 }  // namespace tavmiro
