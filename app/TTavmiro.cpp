@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "commands/Commands.h"
+#include "commands/Recovery.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/WindowFrame.h"
 #include "desktop/WindowTexts.h"
@@ -118,10 +119,19 @@ TTavmiro::TTavmiro(Options options)
   layout->addWidget(ToolBar1);
   layout->addWidget(ListBox1, 1);
 
+  // The worker reports a failed write once; the box comes up on the window's thread.
+  recovery_ = std::make_unique<RecoveryKeeper>(
+      RecoveryStore(options.recoveryFolder.empty() ? RecoveryFolder() : options.recoveryFolder),
+      [this](const std::string& message) {
+        QMetaObject::invokeMethod(
+            this, [this, message] { ShowErrorBox(this, message); }, Qt::QueuedConnection);
+      });
+
   resize(kOuterWidth, kOuterHeight);
   Dispatch([this] { FormCreate(); });
-  // A file named on the command line is opened after the definition file, also when that failed.
-  if (!options.fileToOpen.empty()) {
+  // A file named on the command line is opened after the definition file, also when that failed,
+  // unless a recovered set has taken its place.
+  if (!OfferRecovery() && !options.fileToOpen.empty()) {
     Dispatch([&] {
       const BusyCursor busy;
       OpenIconSetAtStart(state_, desktop_, options.fileToOpen);
@@ -137,7 +147,19 @@ bool TTavmiro::Dispatch(const std::function<void()>& handler) {
   const bool ran = RunHandler(this, handler);
   // Their shortcuts work only while the items are enabled: they follow every handler.
   UpdateHistoryItems();
+  if (recovery_) recovery_->Follow(state_);
   return ran;
+}
+
+bool TTavmiro::OfferRecovery() {
+  const std::optional<std::string> restored = tavmiro::OfferRecovery(
+      state_, desktop_, recovery_->Store(),
+      [this](const std::function<void()>& part) { return RunHandler(this, part); });
+  if (!restored) return false;
+  recovery_->TakeOver(*restored);
+  UpdateHistoryItems();
+  recovery_->Follow(state_);
+  return true;
 }
 
 // --- components
@@ -406,6 +428,8 @@ void TTavmiro::closeEvent(QCloseEvent* event) {
   const bool ran = Dispatch([&] { mayClose = FormCloseQuery(); });
   if (ran && mayClose) {
     closed_ = true;
+    // A clean exit: nothing is left to recover.
+    recovery_->Finish();
     event->accept();
   } else {
     event->ignore();

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <string>
 
+#include <memory>
+
 #include "commands/EditorState.h"
 #include "desktop/QtDesktop.h"
 #include "view/ColourDialog.h"
@@ -18,6 +20,7 @@ class QToolButton;
 
 namespace tavmiro {
 
+class RecoveryKeeper;
 class SlotList;
 
 class TTavmiro : public QWidget {
@@ -31,6 +34,7 @@ class TTavmiro : public QWidget {
     std::string definitionFilePath;  // empty: "Quenlar.def" next to the executable
     bool nativeDialogs = true;       // tests drive Qt's own dialogs
     std::string fileToOpen;          // an icon set file named on the command line
+    std::string recoveryFolder;      // empty: the user's state folder (RecoveryFolder)
   };
 
   TTavmiro();
@@ -39,9 +43,10 @@ class TTavmiro : public QWidget {
 
   EditorState& State() { return state_; }
   QtDesktop& Desktop() { return desktop_; }
+  RecoveryKeeper& Recovery() { return *recovery_; }
   const std::string& DefinitionFilePath() const { return definitionFilePath_; }
 
-  // Runs a handler through the application's error report.
+  // Runs a handler through the application's error report; the recovery file follows the set.
   bool Dispatch(const std::function<void()>& handler);
 
   // Handlers, named after the component and the event.
@@ -115,6 +120,8 @@ class TTavmiro : public QWidget {
   void CreatePopupMenu2();
   // The undo and redo items name the step they take and are greyed out without one.
   void UpdateHistoryItems();
+  // The restore offer at start; true when a recovered set became the current set.
+  bool OfferRecovery();
   QAction* AddMenuItem(QMenu* menu, const char* name, std::string_view caption,
                        void (TTavmiro::*handler)());
 
@@ -123,6 +130,8 @@ class TTavmiro : public QWidget {
   std::string definitionFilePath_;
   bool closed_ = false;
   bool placed_ = false;
+  // Last: its worker ends before anything it reports to goes.
+  std::unique_ptr<RecoveryKeeper> recovery_;
 };
 
 }  // namespace tavmiro

@@ -58,6 +58,10 @@ inline constexpr std::string_view kInvalidBitmap = "ビットマップイメー�
 inline constexpr std::string_view kClipboardOpenError = "クリップボードを開くことができません";
 inline constexpr std::string_view kUnsupportedClipboardData = "未対応のクリップボード データです";
 
+// Our own wording: the recovery file cannot be written (the folder's full path); said once.
+inline constexpr std::string_view kRecoveryWriteError =
+    "復元用のファイルを書き込めません (%s)。異常終了すると保存されていない変更は失われます";
+
 // Numbers
 inline constexpr std::string_view kNotAnInteger = "'%s' は整数ではありません";
 

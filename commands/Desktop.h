@@ -15,6 +15,8 @@ namespace tavmiro {
 
 // The answers to the save prompt on close.
 enum class SaveAnswer { Save, DontSave, Cancel };
+// The answers to the restore offer at start.
+enum class RestoreAnswer { Restore, Discard, Later };
 
 class Desktop {
  public:
@@ -38,6 +40,16 @@ class Desktop {
   // "はい(&Y)" (default): Save, "いいえ(&N)": DontSave, "キャンセル" (also Escape and the prompt's
   // close box): Cancel, the window stays open.
   virtual SaveAnswer ConfirmSave() = 0;
+  // The restore offer at start, for the set of a program that ended without saving it: caption
+  // "確認", "前回保存されなかった変更があります。復元しますか？", an empty line, the set's file
+  // (a path in the file system's bytes; empty: none) and the time of its last step
+  // ("YYYY-MM-DD HH:MM"). "はい(&Y)" (default): Restore, "いいえ(&N)": Discard, Escape and the
+  // close box: Later. A desktop that cannot ask leaves every recovery file for a later start.
+  virtual RestoreAnswer AskToRestore(const std::string& file, std::string_view stepTime) {
+    (void)file;
+    (void)stepTime;
+    return RestoreAnswer::Later;
+  }
 
   // The pixel editor on one icon, captioned with its slot's caption as the list shows it (UTF-8):
   // the edited canvas after OK, nothing after Cancel. A desktop without the editor gives nothing.

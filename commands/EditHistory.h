@@ -83,6 +83,8 @@ class EditHistory {
   // The current state becomes the saved one.
   void MarkSaved() { savedState_ = currentState_; }
   bool Modified() const { return currentState_ != savedState_; }
+  // The number of the state the set is in: it changes with every step, undo and redo.
+  std::uint64_t CurrentState() const { return currentState_; }
   // Forgets every step; the current state counts as saved.
   void Reset();
 

@@ -1,6 +1,8 @@
 #pragma once
 // The window-wide editing state that the commands share. The main window owns one.
 
+#include <string>
+
 #include "commands/EditHistory.h"
 #include "graphics/Bitmap.h"
 #include "iconset/ImageList.h"
@@ -19,6 +21,7 @@ struct EditorState {
   EditHistory History;
   // The set has changes that are not saved: the history is not at the position marked saved.
   bool Modified() const { return History.Modified(); }
+  std::string CurrentFile;   // the icon set file last opened or saved; empty when none
   int TransparencyMode = 1;  // PopupMenu2's Tag: 0 top-left ... 5 none
   // What half-transparent pixels of an imported picture are blended over.
   Colour MatteColour = colours::kMatte;

@@ -108,13 +108,16 @@ void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& pa
     set = std::move(opened);
     return true;
   });
+  state.CurrentFile = path;
 }
 
 bool SaveIconSet(EditorState& state, Desktop& desktop) {
   const std::optional<std::string> path = desktop.ChooseIconSetToSave();
   if (!path) return false;
-  SaveIconSetFile(WithIconSetExtension(*path), state.ImageList1);
+  const std::string chosen = WithIconSetExtension(*path);
+  SaveIconSetFile(chosen, state.ImageList1);
   state.History.MarkSaved();
+  state.CurrentFile = chosen;
   return true;
 }
 

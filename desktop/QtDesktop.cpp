@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -321,6 +322,25 @@ SaveAnswer QtDesktop::ConfirmSave() {
       break;
   }
   return SaveAnswer::Cancel;
+}
+
+RestoreAnswer QtDesktop::AskToRestore(const std::string& file, std::string_view stepTime) {
+  const NormalCursor normal;
+  const QString name = file.empty() ? FromUtf8(texts::kRestoreNoName)
+                                    : QFile::decodeName(QByteArray::fromStdString(file));
+  const QString text = FromUtf8(texts::kRestoreText) + QStringLiteral("\n\n") + name +
+                       QLatin1Char('\n') + FromUtf8(stepTime);
+  // Escape and the close box decide nothing: the recovery file waits for the next start.
+  switch (AskQuestion(parent_, QStringLiteral("RestoreBox"), text,
+                      {false, Answer::kYes, Answer::kCancel})) {
+    case Answer::kYes:
+      return RestoreAnswer::Restore;
+    case Answer::kNo:
+      return RestoreAnswer::Discard;
+    case Answer::kCancel:
+      break;
+  }
+  return RestoreAnswer::Later;
 }
 
 std::optional<IconCanvas> QtDesktop::EditIconCanvas(const IconCanvas& canvas,

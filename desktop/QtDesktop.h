@@ -42,6 +42,7 @@ class QtDesktop : public Desktop {
   std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
                                         std::string_view text) override;
   SaveAnswer ConfirmSave() override;
+  RestoreAnswer AskToRestore(const std::string& file, std::string_view stepTime) override;
   std::optional<IconCanvas> EditIconCanvas(const IconCanvas& canvas,
                                            std::string_view slotCaption) override;
   int SelectedSlot() override;

@@ -12,14 +12,23 @@ namespace tavmiro {
 Answer AskQuestion(QWidget* parent, const QString& objectName, const QString& text,
                    QuestionButtons buttons) {
   InstallQtTranslations();
+  // Before the window is shown (the restore offer at start) the box is centred on the screen,
+  // not on the hidden window's corner.
+  if (parent != nullptr && !parent->isVisible()) parent = nullptr;
   QMessageBox box(QMessageBox::Question, FromUtf8(texts::kConfirmCaption), text,
                   QMessageBox::NoButton, parent);
   box.setObjectName(objectName);
   QPushButton* yes = box.addButton(FromUtf8(texts::kConfirmYes), QMessageBox::YesRole);
   QPushButton* no = box.addButton(FromUtf8(texts::kConfirmNo), QMessageBox::NoRole);
-  QPushButton* cancel =
-      buttons.withCancel ? box.addButton(FromUtf8(texts::kConfirmCancel), QMessageBox::RejectRole)
-                         : nullptr;
+  QPushButton* cancel = nullptr;
+  if (buttons.withCancel) {
+    cancel = box.addButton(FromUtf8(texts::kConfirmCancel), QMessageBox::RejectRole);
+  } else if (buttons.escapeAnswer == Answer::kCancel) {
+    // Escape and the close box press the escape button: here one that is never shown.
+    cancel = box.addButton(QString(), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("EscapeOnly"));
+    cancel->hide();
+  }
   const auto button = [&](Answer answer) {
     if (answer == Answer::kYes) return yes;
     if (answer == Answer::kNo || cancel == nullptr) return no;

@@ -1,6 +1,8 @@
 #pragma once
 // The program's question box: captioned "確認", with はい(&Y) and いいえ(&N) and, when asked for,
-// キャンセル; one button is the default, one answers Escape and the close box.
+// キャンセル; one button is the default, one answers Escape and the close box. Without キャンセル,
+// Escape and the close box may still answer kCancel: the box then has three answers and two
+// buttons.
 
 #include <QString>
 

@@ -92,6 +92,12 @@ inline constexpr std::string_view kConfirmYes = "はい(&Y)";
 inline constexpr std::string_view kConfirmNo = "いいえ(&N)";
 inline constexpr std::string_view kConfirmCancel = "キャンセル";
 
+// The restore offer at start (caption and buttons as the save prompt's): the text, then an empty
+// line, the set's file (or the no-name text) and the time of its last step.
+inline constexpr std::string_view kRestoreText =
+    "前回保存されなかった変更があります。復元しますか？";
+inline constexpr std::string_view kRestoreNoName = "(名前なし)";
+
 // The input box.
 inline constexpr std::string_view kInputOk = "OK";
 inline constexpr std::string_view kInputCancel = "キャンセル";

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -47,7 +48,19 @@ std::optional<std::uint64_t> CurrentFileSizeLimit() {
   return static_cast<std::uint64_t>(limit.rlim_cur);
 }
 
+// Read from the kernel's status line where it has one: setting the mask to read it back would
+// leave the recovery writer's thread, saving at the same moment, with a mask of 0.
 mode_t CurrentUmask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    }
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask);
+  }
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
@@ -139,7 +152,8 @@ bool CopyExtendedAttributes(int original, int copy) {
 std::string RandomSuffix() {
   static constexpr char kLetters[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937 generator{std::random_device{}()};
+  // One generator per thread: the recovery writer saves beside the window's thread.
+  thread_local std::mt19937 generator{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
   std::string suffix(6, ' ');
   for (char& letter : suffix) letter = kLetters[pick(generator)];
@@ -207,7 +221,7 @@ std::vector<FolderEntry> ListFolder(const std::string& path) {
   return entries;
 }
 
-void MakeFolder(const std::string& path) {
+void MakeFolder(const std::string& path, unsigned mode) {
   const std::string fullPath = FullPath(path);
   if (path.empty()) ThrowCreateError(fullPath);
   std::string folder = path.front() == '/' ? "/" : "";
@@ -217,7 +231,7 @@ void MakeFolder(const std::string& path) {
     if (end > start) {
       folder.append(path, start, end - start);
       struct stat info {};
-      if ((::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) ||
+      if ((::mkdir(folder.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) ||
           ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         ThrowCreateError(fullPath);
       }

@@ -79,10 +79,10 @@ struct FolderEntry {
 // whose links go round in a loop.
 std::vector<FolderEntry> ListFolder(const std::string& path);
 
-// Makes the folder and every missing folder above it; one that is already there is kept.
-// EFCreateError with the full path when it cannot be made, a file standing in its place or
-// above it.
-void MakeFolder(const std::string& path);
+// Makes the folder and every missing folder above it, each with the mode (less the umask); one
+// that is already there is kept as it is. EFCreateError with the full path when it cannot be
+// made, a file standing in its place or above it.
+void MakeFolder(const std::string& path, unsigned mode = 0777);
 
 // What a save does with a symbolic link under the name it writes.
 enum class FinalLink {

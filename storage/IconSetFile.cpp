@@ -1,7 +1,6 @@
 #include "storage/IconSetFile.h"
 
 #include "storage/ComponentStream.h"
-#include "storage/File.h"
 
 namespace tavmiro {
 
@@ -10,8 +9,8 @@ void LoadIconSetFile(const std::string& path, TImageList& set, const ReservedNam
   ReadComponentStream(file, set, reserved);
 }
 
-void SaveIconSetFile(const std::string& path, const TImageList& set) {
-  FileWriter file(path);
+void SaveIconSetFile(const std::string& path, const TImageList& set, FinalLink finalLink) {
+  FileWriter file(path, finalLink);
   WriteComponentStream(file.GetStream(), set);
   file.Commit();
 }

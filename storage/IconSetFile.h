@@ -5,6 +5,7 @@
 
 #include "iconset/ImageList.h"
 #include "storage/ComponentStream.h"
+#include "storage/File.h"
 
 namespace tavmiro {
 
@@ -15,7 +16,8 @@ void LoadIconSetFile(const std::string& path, TImageList& set, const ReservedNam
 // Writes the set as a component stream. The target is replaced atomically only when every byte
 // is written; on failure the previous file is untouched.
 // Errors: "ファイル %s を作成できません", "ストリームへの書き込みエラー", the payload's write
-// error.
-void SaveIconSetFile(const std::string& path, const TImageList& set);
+// error. `finalLink` as for FileWriter.
+void SaveIconSetFile(const std::string& path, const TImageList& set,
+                     FinalLink finalLink = FinalLink::kFollow);
 
 }  // namespace tavmiro

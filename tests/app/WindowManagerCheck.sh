@@ -51,6 +51,8 @@ menu_open() {
 wait_until "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q \"window id\"" ||
   fail "openbox did not start"
 cd "$work"  # no definition file here
+# Recovery files of this run only: none to offer, and none left in the user's state folder.
+export XDG_STATE_HOME="$work/state"
 QT_QPA_PLATFORM=xcb "$program" 2>"$work/program.log" &
 app=$!
 window=""

@@ -50,7 +50,7 @@ void ClearFirstSlot(TTavmiro& window) {
 class WindowTest : public ::testing::Test {
  protected:
   std::unique_ptr<TTavmiro> Open() {
-    auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, {}});
+    auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, {}, {}});
     window->show();
     return window;
   }
@@ -421,7 +421,7 @@ TEST_F(WindowTest, AFileOnTheCommandLineIsOpenedAfterTheDefinitionFileAndCountsA
   const std::string path = directory_.filePath(QStringLiteral("three.cmp")).toStdString();
   SaveIconSetFile(path, three);
 
-  auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, path});
+  auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, path, {}});
   window->show();
   EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);  // merged: the later slots stay
   EXPECT_EQ(window->State().ImageList1.ImageAt(0), red);
@@ -439,8 +439,8 @@ TEST_F(WindowTest, ADamagedFileOnTheCommandLineGivesTheErrorBoxAndTheWindowStill
     text = box->text();
     box->accept();
   });
-  auto window =
-      std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, path.toStdString()});
+  auto window = std::make_unique<TTavmiro>(
+      TTavmiro::Options{DefinitionPath(), false, path.toStdString(), {}});
   window->show();
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(text, QStringLiteral("不正なストリーム フォーマット."));
