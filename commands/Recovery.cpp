@@ -153,7 +153,9 @@ std::vector<RecoveryPair> PairsToOffer(const RecoveryStore& store) {
   std::erase_if(pairs, [](const RecoveryPair& pair) {
     return !pair.damaged && RecordedProcessRuns(pair.record);
   });
+  // A damaged record has no time: it is reported first, as it needs no question.
   std::sort(pairs.begin(), pairs.end(), [](const RecoveryPair& a, const RecoveryPair& b) {
+    if (a.damaged != b.damaged) return a.damaged;
     if (a.record.stepTime != b.record.stepTime) return a.record.stepTime > b.record.stepTime;
     return a.id < b.id;
   });

@@ -85,8 +85,8 @@ class RecoveryKeeper {
 // The step's time as the restore offer shows it, in local time: "2027-01-02 23:05".
 std::string StepTimeText(std::int64_t stepTime);
 
-// The pairs the restore offer asks about: every pair whose program no longer runs (a damaged
-// record included, to be reported), newest step first.
+// The pairs the restore offer asks about: every pair whose program no longer runs, newest step
+// first, after the damaged records (to be reported).
 std::vector<RecoveryPair> PairsToOffer(const RecoveryStore& store);
 
 // The restore offer at start, after the definition file (before a file named on the command

@@ -174,6 +174,9 @@ class ScriptedDesktop : public Desktop {
   std::deque<std::optional<std::string>> pictureFiles;
   std::deque<std::optional<std::string>> inputAnswers;
   std::deque<SaveAnswer> saveAnswers;
+  std::deque<RestoreAnswer> restoreAnswers;
+  // What each restore offer showed: the file ("" for none), then the step's time.
+  std::vector<std::pair<std::string, std::string>> restoreOffers;
 
   int selectedSlot = -1;
   // Run when the position question is shown (e.g. the user changes the selection meanwhile).
@@ -225,6 +228,17 @@ class ScriptedDesktop : public Desktop {
     }
     const SaveAnswer answer = saveAnswers.front();
     saveAnswers.pop_front();
+    return answer;
+  }
+  RestoreAnswer AskToRestore(const std::string& file, std::string_view stepTime) override {
+    calls.push_back("AskToRestore");
+    restoreOffers.emplace_back(file, std::string(stepTime));
+    if (restoreAnswers.empty()) {
+      ADD_FAILURE() << "unexpected restore offer";
+      return RestoreAnswer::Later;
+    }
+    const RestoreAnswer answer = restoreAnswers.front();
+    restoreAnswers.pop_front();
     return answer;
   }
   std::optional<IconCanvas> EditIconCanvas(const IconCanvas& canvas,

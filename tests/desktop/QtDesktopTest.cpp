@@ -172,6 +172,49 @@ TEST(QtDesktopSavePrompt, AsksWithYesAsDefaultNoAndCancelOnEscape) {
   EXPECT_EQ(desktop.ConfirmSave(), SaveAnswer::Cancel);
 }
 
+// The buttons the user sees, by their text.
+QStringList VisibleButtons(QMessageBox* box) {
+  QStringList texts;
+  for (QAbstractButton* button : box->buttons()) {
+    if (button->isVisible()) texts << button->text();
+  }
+  return texts;
+}
+
+TEST(QtDesktopRestoreOffer, AsksWithTheFileAndTimeYesAsDefaultAndLaterOnEscape) {
+  QtDesktop desktop = MakeDesktop();
+  test::ModalDialogDriver driver;
+  driver.Expect<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("確認"));
+    EXPECT_EQ(box->text(), QStringLiteral("前回保存されなかった変更があります。復元しますか？\n\n"
+                                          "/home/ユーザー/icons.cmp\n2027-01-02 23:05"));
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(VisibleButtons(box),
+              (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("はい(&Y)"));
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  EXPECT_EQ(desktop.AskToRestore("/home/ユーザー/icons.cmp", "2027-01-02 23:05"),
+            RestoreAnswer::Restore);
+
+  driver.Expect<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->text(),
+              QStringLiteral("前回保存されなかった変更があります。復元しますか？\n\n(名前なし)\n"
+                             "2027-01-02 23:05"));
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == QStringLiteral("いいえ(&N)")) button->click();
+    }
+  });
+  EXPECT_EQ(desktop.AskToRestore("", "2027-01-02 23:05"), RestoreAnswer::Discard);
+
+  // Escape and the close box decide nothing.
+  driver.Expect<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  EXPECT_EQ(desktop.AskToRestore("", "2027-01-02 23:05"), RestoreAnswer::Later);
+  driver.Expect<QMessageBox>([](QMessageBox* box) { box->close(); });
+  EXPECT_EQ(desktop.AskToRestore("", "2027-01-02 23:05"), RestoreAnswer::Later);
+}
+
 TEST(QtDesktopFileDialogs, QtsOwnButtonsSpeakJapaneseWhenTheLocaleDoesOrIsUnset) {
   const auto variable = [](const char* name) {
     const char* value = std::getenv(name);
