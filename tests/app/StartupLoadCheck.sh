@@ -25,7 +25,7 @@ wait_until() {
   return 1
 }
 cd "$work"  # no definition file here
-# Recovery files of this run only: none to offer, and none left in the user's state folder.
+# Recovery files of this run only: none to offer, and none left in the state folder of the user.
 export XDG_STATE_HOME="$work/state"
 # An unset locale asks for Qt'\''s texts in Japanese.
 LC_ALL= LC_MESSAGES= LANG= QT_QPA_PLATFORM=xcb "$program" 2>"$work/program.log" &

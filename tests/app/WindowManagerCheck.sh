@@ -1,16 +1,19 @@
 #!/bin/sh
 # The real window under a real window manager (openbox under Xvfb), driven as a user drives it:
 # its captions, its outer size and place at start, the transparency button after its menu, a drag
-# of its title bar, stay on top twice, and the save prompt.
-# Usage: WindowManagerCheck.sh PROGRAM
+# of its title bar, stay on top twice, and the save prompt; then the recovery file after a kill
+# (RecoveryCheck.sh, in the same X server).
+# Usage: WindowManagerCheck.sh PROGRAM TOOL
 set -eu
 program=$(realpath "$1")
+set_tool=$(realpath "$2")
+recovery_check=$(dirname "$(realpath "$0")")/RecoveryCheck.sh
 for tool in xvfb-run openbox xdotool xprop xwininfo import compare; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
 done
 exec xvfb-run -a -s "-screen 0 800x600x24" sh -c '
 set -eu
-program=$1
+program=$1 recovery_check=$2 tool=$3
 work=$(mktemp -d)
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
@@ -51,7 +54,7 @@ menu_open() {
 wait_until "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q \"window id\"" ||
   fail "openbox did not start"
 cd "$work"  # no definition file here
-# Recovery files of this run only: none to offer, and none left in the user's state folder.
+# Recovery files of this run only: none to offer, and none left in the state folder of the user.
 export XDG_STATE_HOME="$work/state"
 QT_QPA_PLATFORM=xcb "$program" 2>"$work/program.log" &
 app=$!
@@ -120,4 +123,6 @@ xdotool key Escape
 wait_until "[ -z \"\$(find_window 確認)\" ]" || fail "Escape did not close the prompt"
 [ -n "$(find_window "^Tavmiro\$")" ] || fail "Escape closed the window"
 echo "ok: $start, dragged to $dragged, kept through stay on top; save prompt $title"
-' check "$program"
+
+. "$recovery_check"
+' check "$program" "$recovery_check" "$set_tool"
