@@ -14,6 +14,15 @@ new-roundtrip)
   "$tool" roundtrip x.cmp y.cmp
   cmp x.cmp y.cmp
   ;;
+no-recovery-files)
+  # The tool's sets are unsaved between its steps too, but only the editor keeps recovery files.
+  mkdir home
+  HOME="$work/home" XDG_STATE_HOME="$work/state" "$tool" new x.cmp
+  HOME="$work/home" XDG_STATE_HOME="$work/state" "$tool" roundtrip x.cmp y.cmp
+  HOME="$work/home" "$tool" roundtrip x.cmp z.cmp
+  test ! -e state
+  test -z "$(ls -A home)"
+  ;;
 sheet-roundtrip)
   "$tool" new x.cmp
   "$tool" export x.cmp a.png
