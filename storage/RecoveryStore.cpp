@@ -95,18 +95,19 @@ std::string HomeFolder() {
   return "/";
 }
 
+// The record's text; nothing when it cannot be opened now (its window is saving it: the file
+// layer's lock), and a text that is no record when it is too long to be one.
 std::optional<std::string> LoadRecordText(const std::string& path) {
+  std::optional<FileStream> file;
   try {
-    FileStream file = FileStream::OpenForReading(path);
-    if (file.Size() > kMaxRecordBytes) return std::nullopt;
-    std::string text(static_cast<std::size_t>(file.Size()), '\0');
-    const std::size_t got =
-        file.Read(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
-    text.resize(got);
-    return text;
+    file.emplace(FileStream::OpenForReading(path));
   } catch (const Error&) {
     return std::nullopt;
   }
+  if (file->Size() > kMaxRecordBytes) return std::string();
+  std::string text(static_cast<std::size_t>(file->Size()), '\0');
+  text.resize(file->Read(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size())));
+  return text;
 }
 
 }  // namespace
@@ -231,8 +232,8 @@ std::vector<RecoveryPair> RecoveryStore::List() const {
     pair.id = entry.name.substr(0, entry.name.size() - kRecordSuffix.size());
     if (pair.id.empty()) continue;
     const std::optional<std::string> text = LoadRecordText(JoinPath(folder_, entry.name));
-    const std::optional<RecoveryRecord> record =
-        text ? ParseRecoveryRecord(*text) : std::optional<RecoveryRecord>();
+    if (!text) continue;  // busy: for a later look
+    const std::optional<RecoveryRecord> record = ParseRecoveryRecord(*text);
     // A record names its own set and no other pair's.
     if (record && record->setName == pair.id + std::string(kSetSuffix)) {
       pair.record = *record;

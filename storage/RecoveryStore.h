@@ -66,7 +66,8 @@ class RecoveryStore {
   // record (its set name filled in) as `<id>.record`. The file layer's errors.
   void Save(const std::string& id, const TImageList& set, RecoveryRecord record) const;
   // Every record in the folder whose set is there too (a damaged record counts with whatever
-  // set its id names), in no order. A missing or unreadable folder holds none.
+  // set its id names), in no order. A record that cannot be opened just now (its window holds it
+  // while saving it) is left out; a missing or unreadable folder holds none.
   std::vector<RecoveryPair> List() const;
   // Removes the pair's files; a file already gone is no error, nor is one that cannot go.
   void Remove(const std::string& id) const;

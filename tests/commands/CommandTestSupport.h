@@ -222,24 +222,12 @@ class ScriptedDesktop : public Desktop {
   }
   SaveAnswer ConfirmSave() override {
     calls.push_back("ConfirmSave");
-    if (saveAnswers.empty()) {
-      ADD_FAILURE() << "unexpected save prompt";
-      return SaveAnswer::Cancel;
-    }
-    const SaveAnswer answer = saveAnswers.front();
-    saveAnswers.pop_front();
-    return answer;
+    return TakeAnswer(saveAnswers, SaveAnswer::Cancel, "save prompt");
   }
   RestoreAnswer AskToRestore(const std::string& file, std::string_view stepTime) override {
     calls.push_back("AskToRestore");
     restoreOffers.emplace_back(file, std::string(stepTime));
-    if (restoreAnswers.empty()) {
-      ADD_FAILURE() << "unexpected restore offer";
-      return RestoreAnswer::Later;
-    }
-    const RestoreAnswer answer = restoreAnswers.front();
-    restoreAnswers.pop_front();
-    return answer;
+    return TakeAnswer(restoreAnswers, RestoreAnswer::Later, "restore offer");
   }
   std::optional<IconCanvas> EditIconCanvas(const IconCanvas& canvas,
                                            std::string_view slotCaption) override {
@@ -281,6 +269,17 @@ class ScriptedDesktop : public Desktop {
   }
 
  private:
+  // The next queued answer of a box; an empty queue fails the test and answers `unasked`.
+  template <typename Answer>
+  static Answer TakeAnswer(std::deque<Answer>& answers, Answer unasked, const char* box) {
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected " << box;
+      return unasked;
+    }
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
   static std::optional<std::string> Take(std::deque<std::optional<std::string>>& answers) {
     if (answers.empty()) {
       ADD_FAILURE() << "unexpected dialog";

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "storage/File.h"
 #include "storage/IconSetFile.h"
 #include "tests/storage/StorageTestSupport.h"
 
@@ -254,6 +255,19 @@ TEST(RecoveryStore, ADamagedRecordIsListedAsDamagedAndAMissingFolderHoldsNone) {
     EXPECT_TRUE(pair.damaged) << pair.id;
     EXPECT_EQ(pair.record.setName, pair.id + ".cmp");
   }
+}
+
+TEST(RecoveryStore, ARecordBeingSavedIsLeftForALaterLookNotTakenForDamaged) {
+  const Folder folder;
+  const RecoveryStore store(folder / "tavmiro");
+  store.Save("1-aa", test::SampleSet(1), SampleRecord());
+  {
+    // Its window saves it again: the file layer holds the record locked meanwhile.
+    FileWriter saving(store.RecordPath("1-aa"));
+    EXPECT_TRUE(store.List().empty());
+  }
+  ASSERT_EQ(store.List().size(), 1u);
+  EXPECT_FALSE(store.List()[0].damaged);
 }
 
 TEST(RecoveryStore, ALinkUnderAPairsNameIsRefused) {
