@@ -23,7 +23,9 @@ namespace {
 class SilentDesktop final : public Desktop {
  public:
   std::optional<std::string> ChooseIconSetToOpen() override { return std::nullopt; }
-  std::optional<std::string> ChooseIconSetToSave() override { return std::nullopt; }
+  std::optional<std::string> ChooseIconSetToSave(const std::string&) override {
+    return std::nullopt;
+  }
   std::optional<std::string> ChoosePictureFile(const ImportSettings&) override {
     return std::nullopt;
   }

@@ -28,7 +28,7 @@ class ScriptedDesktop final : public Desktop {
   int slot = -1;
 
   std::optional<std::string> ChooseIconSetToOpen() override { return openPath; }
-  std::optional<std::string> ChooseIconSetToSave() override { return savePath; }
+  std::optional<std::string> ChooseIconSetToSave(const std::string&) override { return savePath; }
   std::optional<std::string> ChoosePictureFile(const ImportSettings&) override {
     return std::nullopt;
   }

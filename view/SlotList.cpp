@@ -88,7 +88,7 @@ void SlotListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                              const QModelIndex& index) const {
   const int row = index.row();
   const QRect rect = option.rect;
-  const bool selected = option.state.testFlag(QStyle::State_Selected);
+  const bool selected = option.state.testFlag(QStyle::State_Selected) || row == dropRow_;
   const Colour fill = ResolveColour(selected ? colours::kHighlight : background_);
   const Colour text = ResolveColour(selected ? colours::kHighlightText : colours::kWindowText);
 
@@ -292,18 +292,29 @@ void SlotList::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void SlotList::dragMoveEvent(QDragMoveEvent* event) {
-  if (RowForDrop(event->position().toPoint(), event->mimeData()) >= 0) {
+  const int row = RowForDrop(event->position().toPoint(), event->mimeData());
+  ShowDropRow(row);
+  if (row >= 0) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
+    event->setDropAction(Qt::IgnoreAction);
     event->ignore();
   }
 }
 
+void SlotList::dragLeaveEvent(QDragLeaveEvent* event) {
+  ShowDropRow(-1);
+  event->accept();
+}
+
 void SlotList::dropEvent(QDropEvent* event) {
+  ShowDropRow(-1);
   const QMimeData* data = event->mimeData();
   const int row = RowForDrop(event->position().toPoint(), data);
   if (row < 0) {
+    // The source learns that nothing was copied.
+    event->setDropAction(Qt::IgnoreAction);
     event->ignore();
     return;
   }
@@ -313,8 +324,15 @@ void SlotList::dropEvent(QDropEvent* event) {
   if (HasLocalFile(data)) {
     emit fileDropped(row, data->urls().constFirst().toLocalFile());
   } else {
-    emit imageDropped(row, qvariant_cast<QImage>(data->imageData()));
+    emit imageDropped(row, data);
   }
+}
+
+void SlotList::ShowDropRow(int row) {
+  if (row == dropRow_) return;
+  dropRow_ = row;
+  delegate_->SetDropRow(row);
+  viewport()->update();
 }
 
 }  // namespace tavmiro

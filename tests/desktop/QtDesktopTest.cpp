@@ -213,7 +213,7 @@ TEST(QtDesktopFileDialogs, IconSetDialogsFilterCmpAndAddTheExtension) {
     dialog->selectFile(existing);  // replaced without a question
     static_cast<QDialog*>(dialog)->accept();
   });
-  EXPECT_EQ(desktop.ChooseIconSetToSave(), existing.toStdString());
+  EXPECT_EQ(desktop.ChooseIconSetToSave({}), existing.toStdString());
 
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
