@@ -263,9 +263,9 @@ std::optional<std::string> QtDesktop::ChooseIconSetToSave(const std::string& sta
 
 bool QtDesktop::ConfirmOverwriteChangedFile(const std::string& fullPath) {
   const NormalCursor normal;
-  const QString text = FromUtf8(texts::kChangedOnDiskText)
-                           .replace(QStringLiteral("%s"),
-                                    QFile::decodeName(QByteArray::fromStdString(fullPath)));
+  const QString text =
+      FromUtf8(texts::kChangedOnDiskText)
+          .replace(QStringLiteral("%s"), QFile::decodeName(QByteArray::fromStdString(fullPath)));
   // いいえ is the default and Escape: a hasty Enter keeps the other program's change.
   return AskQuestion(parent_, QStringLiteral("ChangedOnDiskBox"), text,
                      {false, Answer::kNo, Answer::kNo}) == Answer::kYes;

@@ -138,9 +138,8 @@ TEST_F(CopyClearTest, CopyThenPasteBetweenSlotsIsExact) {
     desktop.selectedSlot = 7;
     desktop.calls.clear();
     PasteFromClipboard(state, desktop);
-    EXPECT_EQ(desktop.calls,
-              (std::vector<std::string>{"ClipboardHasBitmap", "ReadClipboardIcon", "SelectedSlot",
-                                        "RefreshSlotList"}));
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"ClipboardHasBitmap", "ReadClipboardIcon",
+                                                       "SelectedSlot", "RefreshSlotList"}));
     EXPECT_EQ(state.ImageList1.ImageAt(7), state.ImageList1.ImageAt(c.from));
     CopyToClipboard(state, desktop);
     ASSERT_TRUE(copied && desktop.clipboardIcon);
