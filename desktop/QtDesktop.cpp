@@ -361,8 +361,7 @@ void QtDesktop::RefreshSlotList() {
 
 bool QtDesktop::ClipboardHasBitmap() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  return data != nullptr &&
-         (data->hasImage() || HasPictureOffer(*data) || data->hasFormat(kIconMimeType));
+  return data != nullptr && (OffersPicture(*data) || data->hasFormat(kIconMimeType));
 }
 
 Picture QtDesktop::ReadClipboardBitmap() {
@@ -400,6 +399,10 @@ Picture PictureFromClipboardImage(const QImage& image) {
   if (image.isNull()) throw EClipboardError(std::string(messages::kUnsupportedClipboardData));
   if (image.hasAlphaChannel()) return PictureFromImageWithAlpha(image);
   return PictureFromImageThroughBitmapFile(image);
+}
+
+bool OffersPicture(const QMimeData& data) {
+  return data.hasImage() || HasPictureOffer(data);
 }
 
 Picture ReadOfferedPicture(const QMimeData* data) {

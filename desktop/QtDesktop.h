@@ -81,5 +81,7 @@ Picture PictureFromClipboardImage(const QImage& image);
 // in this program and is taken as it is. EClipboardError "未対応のクリップボード データです"
 // when there is none.
 Picture ReadOfferedPicture(const QMimeData* data);
+// The data offers a picture ReadOfferedPicture may read: an image, or any picture format.
+bool OffersPicture(const QMimeData& data);
 
 }  // namespace tavmiro

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "base/Text.h"
+#include "desktop/QtDesktop.h"
 #include "graphics/Bitmap.h"
 #include "pictures/ImageConversion.h"
 
@@ -275,14 +276,14 @@ bool HasLocalFile(const QMimeData* data) {
 
 int SlotList::RowForDrop(const QPoint& position, const QMimeData* data) const {
   if (data == nullptr) return -1;
-  if (!HasLocalFile(data) && !data->hasImage()) return -1;
+  if (!HasLocalFile(data) && !OffersPicture(*data)) return -1;
   const QModelIndex index = indexAt(position);
   return index.isValid() ? index.row() : -1;
 }
 
 void SlotList::dragEnterEvent(QDragEnterEvent* event) {
   const QMimeData* data = event->mimeData();
-  const bool usable = data != nullptr && (HasLocalFile(data) || data->hasImage());
+  const bool usable = data != nullptr && (HasLocalFile(data) || OffersPicture(*data));
   if (usable) {
     event->setDropAction(Qt::CopyAction);
     event->accept();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +99,29 @@ TEST_F(WindowFilesTest, ADroppedIconSetFileOpensAsOpenOpensIt) {
   EXPECT_EQ(window->ListBox1->SelectedSlot(), 6);
   EXPECT_EQ(window->Undo1->text(), QStringLiteral("元に戻す: 開く"));
   EXPECT_EQ(window->State().CurrentFile, path);
+}
+
+// Picture data dropped on a row is bounded as Paste bounds the clipboard's: past 64 MB it is
+// refused before any reader sees it, and the row keeps its icon.
+TEST_F(WindowFilesTest, DroppedPictureDataPast64MBIsRefusedBeforeDecoding) {
+  auto window = Start({});
+  const Image before = window->State().ImageList1.ImageAt(3);
+  QMimeData data;
+  QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
+  bytes.resize((qsizetype{64} << 20) + 1, '\0');
+  data.setData(QStringLiteral("image/png"), bytes);
+  bytes = QByteArray();
+  test::ModalDialogDriver driver;
+  QString text;
+  driver.Expect<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    box->accept();
+  });
+  test::DropAt(window->ListBox1->viewport(), window->ListBox1->RowRect(3).center(), &data);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(text, QStringLiteral("イメージが大きすぎます."));
+  EXPECT_TRUE(window->State().ImageList1.ImageAt(3) == before);
+  EXPECT_FALSE(window->State().Modified());
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ TEST(QtDesktopClipboard, AnOfferLargerThan64MBIsRefusedBeforeDecoding) {
   } cases[] = {
       {"PNG", "image/png", QByteArray("\x89PNG\r\n\x1a\n", 8)},
       {"bitmap file", "image/bmp", QByteArray("BM")},
+      {"the program's own icon", "application/x-tavmiro-icon", QByteArray("\x89PNG\r\n\x1a\n", 8)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
