@@ -43,6 +43,16 @@ outer() {
 }
 property() { xprop -id "$window" "$1" | sed "s/^[^=]*= //"; }
 find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
+# Waits for the box captioned exactly "確認" ($1 says which, for the messages), checks its
+# caption and leaves it with Escape.
+escape_confirmation() {
+  box=""
+  wait_until "box=\$(find_window 確認); [ -n \"\$box\" ]" || fail "no $1"
+  title=$(xprop -id "$box" _NET_WM_NAME | sed "s/^[^=]*= //")
+  [ "$title" = "\"確認\"" ] || fail "the $1 is captioned $title"
+  xdotool key Escape
+  wait_until "[ -z \"\$(find_window 確認)\" ]" || fail "Escape did not close the $1"
+}
 # A pop-up menu of the program is on the screen: a window of its own that the window manager
 # does not frame, taller than a tooltip.
 menu_open() {
@@ -114,13 +124,7 @@ done
 set -- $(outer)
 xdotool mousemove $(($1 + 60)) $(($2 + 80)) sleep 0.2 click 1 sleep 0.3 key Delete sleep 0.3 \
   key ctrl+w
-prompt=""
-wait_until "prompt=\$(find_window 確認); [ -n \"\$prompt\" ]" ||
-  fail "no save prompt after a change and Ctrl+W"
-title=$(xprop -id "$prompt" _NET_WM_NAME | sed "s/^[^=]*= //")
-[ "$title" = "\"確認\"" ] || fail "the save prompt is captioned $title"
-xdotool key Escape
-wait_until "[ -z \"\$(find_window 確認)\" ]" || fail "Escape did not close the prompt"
+escape_confirmation "save prompt after a change and Ctrl+W"
 [ -n "$(find_window "^Tavmiro\$")" ] || fail "Escape closed the window"
 echo "ok: $start, dragged to $dragged, kept through stay on top; save prompt $title"
 kill "$app"
@@ -181,13 +185,7 @@ convert -size 16x16 xc:red red.png
 changed=$(digest)
 clear_row 90
 save_with_enter
-question=""
-wait_until "question=\$(find_window 確認); [ -n \"\$question\" ]" ||
-  fail "no question before overwriting the changed file"
-title=$(xprop -id "$question" _NET_WM_NAME | sed "s/^[^=]*= //")
-[ "$title" = "\"確認\"" ] || fail "the question is captioned $title"
-xdotool key Escape
-wait_until "[ -z \"\$(find_window 確認)\" ]" || fail "Escape did not close the question"
+escape_confirmation "question before overwriting the changed file"
 sleep 0.5
 [ "$(digest)" = "$changed" ] || fail "Escape overwrote the file the tool changed"
 running || fail "the window went after the question"
