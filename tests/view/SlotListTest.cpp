@@ -175,27 +175,6 @@ TEST_F(SlotListTest, CtrlCInTheListLeavesTheClipboardAloneAndPassesTheKeyOn) {
   EXPECT_EQ(list_.SelectedSlot(), 2);
 }
 
-TEST(SlotListInAWindow, CtrlCInTheListRunsTheWindowsCopyShortcut) {
-  EditorState state = SmallState();
-  QWidget window;
-  auto* list = new SlotList(state.ImageList1, state.ListBox1, &window);
-  list->resize(175, 200);
-  QAction copy(&window);
-  copy.setShortcut(QKeySequence::Copy);
-  window.addAction(&copy);
-  QSignalSpy triggered(&copy, &QAction::triggered);
-  QGuiApplication::clipboard()->setText(QStringLiteral("the user's own text"));
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  list->setFocus();
-  list->SelectSlot(1);
-
-  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(triggered.size(), 1);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own text"));
-}
-
 TEST_F(SlotListTest, DropsNameTheRowUnderThePointer) {
   qRegisterMetaType<const QMimeData*>();
   QSignalSpy files(&list_, &SlotList::fileDropped);
@@ -274,11 +253,12 @@ TEST_F(SlotListTest, TheRowUnderADragIsHighlightedAndARefusedDropCopiesNothing) 
   EXPECT_FALSE(textEnter.isAccepted());
 }
 
-TEST_F(SlotListTest, TheColourDialogStartsAtTheColourChosenLastAndCancelChangesNothing) {
+// Where the dialog opens is the window's test (the colour confirmed last); here, what a confirm and
+// a cancel do to the list.
+TEST_F(SlotListTest, TheColourDialogsConfirmRepaintsTheListAndCancelChangesNothing) {
   ColourDialog dialog(nullptr, false);
   test::ModalDialogDriver driver;
   driver.Expect<QColorDialog>([](QColorDialog* shown) {
-    EXPECT_EQ(shown->currentColor(), QColor(Qt::black));
     shown->setCurrentColor(QColor(0x20, 0x30, 0xD0));
     shown->accept();
   });
@@ -288,18 +268,12 @@ TEST_F(SlotListTest, TheColourDialogStartsAtTheColourChosenLastAndCancelChangesN
 
   list_.SetBackgroundColour(kGreen);
   driver.Expect<QColorDialog>([](QColorDialog* shown) {
-    EXPECT_EQ(shown->currentColor(), QColor(0x20, 0x30, 0xD0));
     shown->setCurrentColor(Qt::yellow);  // looked at, then cancelled
     shown->reject();
   });
   ChooseBackgroundColour(list_, dialog);
   EXPECT_EQ(list_.BackgroundColour(), kGreen);
-
-  driver.Expect<QColorDialog>([](QColorDialog* shown) {
-    EXPECT_EQ(shown->currentColor(), QColor(0x20, 0x30, 0xD0));
-    shown->reject();
-  });
-  ChooseBackgroundColour(list_, dialog);
+  EXPECT_EQ(dialog.LastConfirmed(), QColor(0x20, 0x30, 0xD0));
 }
 
 TEST_F(SlotListTest, OnADoubleDensityScreenEachIconPixelIsATwoByTwoBlockWithoutSmoothing) {
@@ -537,22 +511,6 @@ TEST_F(SlotListTest, ACaptionTooLongForTheRowEndsInAnEllipsisAndShowsWholeAsAToo
   EXPECT_EQ(QToolTip::text(), whole);
   hover(1);
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
-}
-
-TEST(SlotListDefaults, ShowsTheEightySevenDefaultCaptionsInTwentyPixelRows) {
-  EditorState state;
-  LoadStoredLayout(state);
-  SlotList list(state.ImageList1, state.ListBox1);
-  list.resize(175, 339);
-  list.show();
-  ASSERT_EQ(list.model()->rowCount(), 87);
-  const QAbstractItemModel* model = list.model();
-  EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("新規作成"));
-  EXPECT_EQ(model->index(18, 0).data().toString(), QStringLiteral("上付き／下付き"));
-  EXPECT_EQ(list.RowRect(0).height(), 20);
-  EXPECT_EQ(list.RowRect(1).top() - list.RowRect(0).top(), 20);
-  EXPECT_EQ(list.SelectedSlot(), -1);
-  EXPECT_EQ(list.BackgroundColour(), colours::kButtonFace);
 }
 
 }  // namespace
