@@ -18,7 +18,7 @@ class PresetDesktop final : public Desktop {
   int slot = -1;                        // the selected row
 
   std::optional<std::string> ChooseIconSetToOpen() override { return openPath; }
-  std::optional<std::string> ChooseIconSetToSave() override { return savePath; }
+  std::optional<std::string> ChooseIconSetToSave(const std::string&) override { return savePath; }
   std::optional<std::string> ChoosePictureFile(const ImportSettings&) override {
     return std::nullopt;
   }

@@ -186,7 +186,10 @@ std::optional<std::string> OfferRecovery(
         set = std::move(recovered);
         return true;
       });
+      // Save starts at the recorded file, and never takes the file there now for the one the
+      // dead program had opened.
       state.CurrentFile = pair.record.file;
+      state.CurrentFileIdentity.reset();
       restored = true;
     });
     if (restored) return pair.id;

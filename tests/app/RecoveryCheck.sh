@@ -1,8 +1,8 @@
 # The recovery file under a real kill, read by WindowManagerCheck.sh inside its X server and window
-# manager (its helpers fail, wait_until and find_window, and its $work, $program, $tool and $app): a
-# set opened on the command line loses slot 0, the program is killed with SIGKILL, the next start
-# asks to restore, Return brings the cleared slot back, closing asks to save, and after a clean
-# close nothing is offered.
+# manager (its helpers fail, wait_until, find_window and answer_confirmation, and its $work,
+# $program, $tool and $app): a set opened on the command line loses slot 0, the program is killed
+# with SIGKILL, the next start asks to restore (before the window shows), Return brings the
+# cleared slot back, closing asks to save, and after a clean close nothing is offered.
 
 kill -9 "$app" 2>/dev/null || true  # the program before: its recovery files are its own
 wait "$app" 2>/dev/null || true
@@ -40,22 +40,14 @@ kill -9 "$app"
 wait "$app" 2>/dev/null || true
 
 start_editor
-question=""
-wait_until "question=\$(find_window 確認); [ -n \"\$question\" ]" ||
-  fail "no restore question after the kill"
-xdotool windowactivate --sync "$question" 2>/dev/null || true
-xdotool key Return
-wait_until "[ -z \"\$(find_window 確認)\" ]" || fail "Return did not answer the restore question"
+answer_confirmation Return "restore question after the kill"
 wait_for_editor "after the restore"
 grab_first_row row-restored.png
 same_picture row-cleared.png row-restored.png ||
   fail "slot 0 after the restore is not the cleared one (the command-line file was opened?)"
 
 xdotool key ctrl+w
-prompt=""
-wait_until "prompt=\$(find_window 確認); [ -n \"\$prompt\" ]" ||
-  fail "closing the restored set asked nothing"
-xdotool key alt+n
+answer_confirmation alt+n "save prompt on closing the restored set"
 wait_until "! kill -0 $app 2>/dev/null" || fail "いいえ did not close the window"
 wait "$app" 2>/dev/null || true
 [ -z "$(ls -A "$pairs")" ] || fail "recovery files left after a clean close: $(ls "$pairs")"

@@ -443,7 +443,8 @@ TEST_F(WindowTest, ADamagedFileOnTheCommandLineGivesTheErrorBoxAndTheWindowStill
       TTavmiro::Options{DefinitionPath(), false, path.toStdString(), {}});
   window->show();
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(text, QStringLiteral("不正なストリーム フォーマット."));
+  // The message says what is wrong; the line above it names the file.
+  EXPECT_EQ(text, path + QStringLiteral("\n不正なストリーム フォーマット."));
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);
   EXPECT_FALSE(window->State().Modified());
@@ -541,7 +542,7 @@ TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
   EXPECT_EQ(window->Undo1->text(), QStringLiteral("元に戻す: 貼り付け (コピー)"));
 }
 
-TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItIntoAnotherRow) {
+TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItExactlyIntoAnotherRow) {
   auto window = Open();
   window->ListBox1->SelectSlot(0);
   window->Copy1->trigger();
@@ -557,13 +558,10 @@ TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItIntoAnotherRow) {
   EXPECT_FALSE(window->State().Modified());
 
   window->ListBox1->SelectSlot(4);
-  window->N12->trigger();  // fully opaque: the white background stays white
   window->Paste1->trigger();
   EXPECT_TRUE(window->State().Modified());
-  for (int at = 0; at < 256; ++at) {
-    EXPECT_EQ(window->State().ImageList1.ImageAt(4).pixels[static_cast<std::size_t>(at)],
-              FromQColor(copied.pixelColor(at % 16, at / 16)));
-  }
+  // The icon itself came along: the same pixels and mask, not the white.
+  EXPECT_EQ(window->State().ImageList1.ImageAt(4), window->State().ImageList1.ImageAt(0));
 }
 
 TEST_F(WindowTest, SaveThroughTheToolBarAddsTheExtensionAndOpenMarksTheSetUnsaved) {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
@@ -174,6 +176,7 @@ TEST_F(SlotListTest, CtrlCInTheListLeavesTheClipboardAloneAndPassesTheKeyOn) {
 }
 
 TEST_F(SlotListTest, DropsNameTheRowUnderThePointer) {
+  qRegisterMetaType<const QMimeData*>();
   QSignalSpy files(&list_, &SlotList::fileDropped);
   QSignalSpy images(&list_, &SlotList::imageDropped);
 
@@ -191,10 +194,63 @@ TEST_F(SlotListTest, DropsNameTheRowUnderThePointer) {
   test::DropAt(list_.viewport(), list_.RowRect(2).center(), &imageData);
   ASSERT_EQ(images.size(), 1);
   EXPECT_EQ(images.at(0).at(0).toInt(), 2);
+  // The data itself goes on, unread: whoever takes it bounds it before decoding.
+  EXPECT_EQ(images.at(0).at(1).value<const QMimeData*>(), &imageData);
 
   // Below the last row there is no slot to drop on.
   test::DropAt(list_.viewport(), QPoint(5, 190), &fileData);
   EXPECT_EQ(files.size(), 1);
+}
+
+// While a drag is over the list, the row under the pointer is drawn as selected; the selection
+// itself changes only with the drop. A refused drop reports no action to its source.
+TEST_F(SlotListTest, TheRowUnderADragIsHighlightedAndARefusedDropCopiesNothing) {
+  list_.SelectSlot(0);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/picture.bmp"))});
+  const QPoint overRow1 = list_.RowRect(1).center();
+  QDragEnterEvent enter(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &enter);
+  QDragMoveEvent move(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &move);
+  EXPECT_TRUE(move.isAccepted());
+  EXPECT_EQ(list_.DropRow(), 1);
+  EXPECT_EQ(list_.SelectedSlot(), 0);
+  const QRect row1 = list_.RowRect(1);
+  const Colour highlight = ResolveColour(colours::kHighlight);
+  EXPECT_EQ(At(Grab(), row1.left() + 12, row1.top() + 1), highlight);
+  EXPECT_EQ(At(Grab(), list_.RowRect(2).left() + 12, list_.RowRect(2).top() + 1), kGreen);
+
+  // Below the last row: nothing highlighted, and the move is refused.
+  QDragMoveEvent below(QPoint(5, 190), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &below);
+  EXPECT_FALSE(below.isAccepted());
+  EXPECT_EQ(list_.DropRow(), -1);
+  QDropEvent refused(QPointF(5, 190), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+  EXPECT_EQ(refused.dropAction(), Qt::IgnoreAction);
+
+  // Leaving takes the highlight away; so does a drop.
+  QDragEnterEvent again(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &again);
+  QDragMoveEvent moveAgain(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &moveAgain);
+  EXPECT_EQ(list_.DropRow(), 1);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(list_.viewport(), &leave);
+  EXPECT_EQ(list_.DropRow(), -1);
+  EXPECT_EQ(At(Grab(), row1.left() + 12, row1.top() + 1), kGreen);
+  test::DropAt(list_.viewport(), overRow1, &data);
+  EXPECT_EQ(list_.DropRow(), -1);
+  EXPECT_EQ(list_.SelectedSlot(), 0);  // the window selects the row when it takes the drop
+
+  // Data that is neither a file nor a picture is refused from the start.
+  QMimeData text;
+  text.setText(QStringLiteral("words"));
+  QDragEnterEvent textEnter(overRow1, Qt::CopyAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &textEnter);
+  EXPECT_FALSE(textEnter.isAccepted());
 }
 
 // Where the dialog opens is the window's test (the colour confirmed last); here, what a confirm and
