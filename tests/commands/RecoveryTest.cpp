@@ -304,6 +304,11 @@ TEST_F(RecoveryTest, YesRestoresTheSetAsOneStepThatCountsAsModified) {
   EXPECT_EQ(state.History.StepCount(), 1);
   EXPECT_EQ(UndoItemText(state), "元に戻す: 復元");
   EXPECT_TRUE(offerErrors.empty());
+
+  // Save offers the recorded file.
+  desktop.iconSetsToSave.push_back(std::nullopt);
+  EXPECT_FALSE(SaveIconSet(state, desktop));
+  EXPECT_EQ(desktop.saveDialogStarts, std::vector<std::string>{"/home/user/icons.cmp"});
 }
 
 TEST_F(RecoveryTest, TheRestoredSetGoesOnUnderItsPair) {
