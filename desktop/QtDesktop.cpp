@@ -330,16 +330,10 @@ std::optional<std::string> QtDesktop::InputQuery(std::string_view caption, std::
 SaveAnswer QtDesktop::ConfirmSave() {
   const NormalCursor normal;
   // Escape and the close box cancel: leaving the prompt loses nothing.
-  switch (AskQuestion(parent_, QStringLiteral("ConfirmSaveBox"), FromUtf8(texts::kConfirmSaveText),
-                      {true, Answer::kYes, Answer::kCancel})) {
-    case Answer::kYes:
-      return SaveAnswer::Save;
-    case Answer::kNo:
-      return SaveAnswer::DontSave;
-    case Answer::kCancel:
-      break;
-  }
-  return SaveAnswer::Cancel;
+  return AnswerAs(
+      AskQuestion(parent_, QStringLiteral("ConfirmSaveBox"), FromUtf8(texts::kConfirmSaveText),
+                  {true, Answer::kYes, Answer::kCancel}),
+      SaveAnswer::Save, SaveAnswer::DontSave, SaveAnswer::Cancel);
 }
 
 RestoreAnswer QtDesktop::AskToRestore(const std::string& file, std::string_view stepTime) {
@@ -349,16 +343,9 @@ RestoreAnswer QtDesktop::AskToRestore(const std::string& file, std::string_view 
   const QString text = FromUtf8(texts::kRestoreText) + QStringLiteral("\n\n") + name +
                        QLatin1Char('\n') + FromUtf8(stepTime);
   // Escape and the close box decide nothing: the recovery file waits for the next start.
-  switch (AskQuestion(parent_, QStringLiteral("RestoreBox"), text,
-                      {false, Answer::kYes, Answer::kCancel})) {
-    case Answer::kYes:
-      return RestoreAnswer::Restore;
-    case Answer::kNo:
-      return RestoreAnswer::Discard;
-    case Answer::kCancel:
-      break;
-  }
-  return RestoreAnswer::Later;
+  return AnswerAs(AskQuestion(parent_, QStringLiteral("RestoreBox"), text,
+                              {false, Answer::kYes, Answer::kCancel}),
+                  RestoreAnswer::Restore, RestoreAnswer::Discard, RestoreAnswer::Later);
 }
 
 std::optional<IconCanvas> QtDesktop::EditIconCanvas(const IconCanvas& canvas,

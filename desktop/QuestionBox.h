@@ -22,4 +22,18 @@ struct QuestionButtons {
 Answer AskQuestion(QWidget* parent, const QString& objectName, const QString& text,
                    QuestionButtons buttons);
 
+// The box's answer as a command's answer type.
+template <typename Result>
+Result AnswerAs(Answer answer, Result yes, Result no, Result cancel) {
+  switch (answer) {
+    case Answer::kYes:
+      return yes;
+    case Answer::kNo:
+      return no;
+    case Answer::kCancel:
+      break;
+  }
+  return cancel;
+}
+
 }  // namespace tavmiro
