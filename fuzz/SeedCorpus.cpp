@@ -26,6 +26,7 @@
 #include "resources/generator/PngWriter.h"
 #include "storage/ComponentStream.h"
 #include "storage/Payload.h"
+#include "storage/RecoveryStore.h"
 #include "storage/Stream.h"
 #include "tests/graphics/BmpBuilder.h"
 
@@ -417,6 +418,27 @@ void ComponentStreamSeeds() {
        Joined(Record(defaults), Repeat({'x', '\r', '\n'}, kWorstSize)));
 }
 
+// ---- Recovery records
+
+void RecoverySeeds() {
+  const std::string folder = "recovery_record";
+  RecoveryRecord record;
+  record.processId = 4321;
+  record.processStart = 987654;
+  record.stepTime = 1798931100;
+  record.setName = "4321-0000abcd.cmp";
+  const auto save = [&](const std::string& into, const std::string& name) {
+    const std::string text = RecoveryRecordText(record);
+    Save(into, name, Bytes(text.begin(), text.end()));
+  };
+  save(folder, "no-file.record");
+  record.file = "/home/user/two\nlines\\icons.cmp";
+  save(folder, "file.record");
+  // A path of about a megabyte, half of it escapes.
+  record.file = "/" + std::string(kWorstSize / 2, 'a') + std::string(kWorstSize / 4, '\\');
+  save("worst/recovery_record", "long-file.record");
+}
+
 // ---- Clipboard pictures (raster descriptions, see ClipboardPictureFuzzer.cpp)
 
 void ClipboardSeeds() {
@@ -743,6 +765,7 @@ int main(int argc, char** argv) {
   tavmiro::BitmapSeeds();
   tavmiro::PayloadSeeds();
   tavmiro::ComponentStreamSeeds();
+  tavmiro::RecoverySeeds();
   tavmiro::ClipboardSeeds();
   tavmiro::PictureSeeds();
   return 0;
