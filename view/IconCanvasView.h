@@ -1,8 +1,10 @@
 #pragma once
 // The pixel editor's canvas: the icon zoomed, transparent pixels on the checkerboard, a grid
-// between the pixels. It reports the pointer as pixels; what a press does is the tools' business.
+// between the pixels, the pixel under the pointer outlined. It reports the pointer as pixels; what
+// a press does is the tools' business.
 
 #include <QWidget>
+#include <optional>
 
 #include "editing/IconCanvas.h"
 
@@ -29,6 +31,8 @@ class IconCanvasView : public QWidget {
   // pixel.
   PixelPoint PixelAt(const QPointF& position) const;
   QPoint PixelCentre(PixelPoint pixel) const;
+  // The pixel outlined as the one under the pointer, if the pointer is over the canvas.
+  std::optional<PixelPoint> PointedPixel() const { return pointed_; }
 
  signals:
   void Pressed(PixelPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -47,9 +51,13 @@ class IconCanvasView : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  void Point(std::optional<PixelPoint> pixel);
+  QRect CellArea(PixelPoint pixel) const;  // the pixel with the grid lines round it
+
   const IconCanvas& canvas_;
   int zoom_;
   bool gridShown_ = true;
+  std::optional<PixelPoint> pointed_;
 };
 
 }  // namespace tavmiro
