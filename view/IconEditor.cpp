@@ -167,7 +167,8 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
   auto* top = new QHBoxLayout;
   top->addWidget(CreateToolColumn(), 0, Qt::AlignTop);
   top->addLayout(middle, 1);
-  top->addWidget(CreatePreviewColumn(), 0, Qt::AlignTop);
+  previewColumn_ = CreatePreviewColumn();
+  top->addWidget(previewColumn_, 0, Qt::AlignTop);
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(status_, 1);
@@ -187,6 +188,8 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
 // The dialog opens inside the screen's available area with every cell of the icon visible: at
 // the default zoom when it fits beside the tools and the previews, else at the largest zoom that
 // does; only an icon that does not fit at the smallest zoom scrolls.
+// A screen too narrow for the previews beside the canvas (1280 x 1024 at scale 2) gets them
+// under the tools.
 void IconEditor::FitToScreen(const QWidget* parent) {
   const QScreen* screen = parent != nullptr ? parent->screen() : QApplication::primaryScreen();
   const QSize available = screen != nullptr ? screen->availableGeometry().size()
@@ -196,20 +199,37 @@ void IconEditor::FitToScreen(const QWidget* parent) {
     const QWidget* window = parent->window();
     frame = window->frameGeometry().size() - window->geometry().size();
   }
+  const QSize room = available - frame;
+  if (FitCanvasInto(room)) return;
+  toolColumnLayout_->insertWidget(toolColumnLayout_->count() - 1, previewColumn_);
+  FitCanvasInto(room);
+}
+
+// The size the layout asks for now: before the dialog is first shown, a child's new minimum size
+// does not reach the layouts' cached sizes by itself.
+QSize IconEditor::LaidOutSize() {
+  for (QLayout* each : findChildren<QLayout*>()) each->invalidate();
+  return sizeHint();
+}
+
+bool IconEditor::FitCanvasInto(QSize room) {
   const int areaFrame = 2 * canvasArea_->frameWidth();
   canvasArea_->setMinimumSize(kProbeSide, kProbeSide);
-  const QSize beside = sizeHint() - QSize(kProbeSide, kProbeSide) + QSize(areaFrame, areaFrame);
-  const QSize room = available - frame - beside;
+  const QSize beside = LaidOutSize() - QSize(kProbeSide, kProbeSide) + QSize(areaFrame, areaFrame);
+  const QSize canvasRoom = room - beside;
 
   const ZoomChoice choice =
-      ChooseZoom(Canvas().Width(), Canvas().Height(), room.width(), room.height());
+      ChooseZoom(Canvas().Width(), Canvas().Height(), canvasRoom.width(), canvasRoom.height());
   minZoom_ = choice.smallestZoom;
   canvasView_->SetZoom(choice.zoom);
   QSize shown = canvasView_->size();
   if (choice.scrolls) {
-    shown = shown.boundedTo(room).expandedTo(QSize(kSmallestRoom, kSmallestRoom));
+    shown = shown.boundedTo(canvasRoom).expandedTo(QSize(kSmallestRoom, kSmallestRoom));
   }
   canvasArea_->setMinimumSize(shown + QSize(areaFrame, areaFrame));
+  // The rows under the canvas, or a tall palette, may still make the dialog larger than the room.
+  const QSize needed = LaidOutSize();
+  return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
 IconEditor::~IconEditor() = default;
@@ -247,6 +267,7 @@ void IconEditor::AddPaletteButton(QGridLayout* layout, int index, Colour colour)
 QWidget* IconEditor::CreateToolColumn() {
   auto* column = new QWidget(this);
   auto* layout = new QVBoxLayout(column);
+  toolColumnLayout_ = layout;
   layout->setContentsMargins(0, 0, 0, 0);
 
   toolButtons_ = new QButtonGroup(this);

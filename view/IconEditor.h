@@ -18,6 +18,7 @@ class QGridLayout;
 class QLabel;
 class QScrollArea;
 class QToolButton;
+class QVBoxLayout;
 
 namespace tavmiro {
 
@@ -71,6 +72,8 @@ class IconEditor : public QDialog {
                                Rect (*action)(IconCanvas&));
   void CreateShortcuts();
   void FitToScreen(const QWidget* parent);
+  bool FitCanvasInto(QSize room);  // true when the dialog then fits the room
+  QSize LaidOutSize();
   void ChainTabOrder();
   QAction* AddShortcut(const char* name, const QList<QKeySequence>& keys,
                        const std::function<void()>& handler);
@@ -107,6 +110,8 @@ class IconEditor : public QDialog {
   QWidget* usedColours_ = nullptr;
   QGridLayout* usedColoursLayout_ = nullptr;
   QWidget* basicColours_ = nullptr;
+  QVBoxLayout* toolColumnLayout_ = nullptr;
+  QWidget* previewColumn_ = nullptr;
   QWidget* actionRows_ = nullptr;
   QDialogButtonBox* dialogButtons_ = nullptr;
   std::vector<Colour> shownUsedColours_;
