@@ -101,6 +101,14 @@ void ReachedByTab(QWidget* widget) {
   widget->setFocusPolicy(Qt::TabFocus);
 }
 
+// The canvas's scroll area asks for the size the fit to the screen gave it (its minimum), not for
+// as much of a large canvas as a scroll area would.
+class CanvasArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override { return minimumSize(); }
+};
+
 // The arrow keys shift the whole icon one pixel; what moves in is transparent.
 struct ShiftKey {
   const char* name;
@@ -137,7 +145,7 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
     if (step > 0) ZoomIn();
     if (step < 0) ZoomOut();
   });
-  canvasArea_ = new QScrollArea(this);
+  canvasArea_ = new CanvasArea(this);
   canvasArea_->setObjectName(QStringLiteral("CanvasArea"));
   canvasArea_->setWidget(canvasView_);
   canvasArea_->setAlignment(Qt::AlignCenter);
