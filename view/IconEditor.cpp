@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -253,7 +252,8 @@ QToolButton* IconEditor::AddToolButton(QGridLayout* layout, int index, const Too
   button->setCheckable(true);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   ReachedByTab(button);
-  toolButtons_->addButton(button, static_cast<int>(tool.tool));
+  connect(button, &QToolButton::clicked, this, [this, chosen = tool.tool] { SetTool(chosen); });
+  toolButtons_.push_back({tool.tool, button});
   layout->addWidget(button, index / 2, index % 2);
   return button;
 }
@@ -278,15 +278,13 @@ QWidget* IconEditor::CreateToolColumn() {
   toolColumnLayout_ = layout;
   layout->setContentsMargins(0, 0, 0, 0);
 
-  toolButtons_ = new QButtonGroup(this);
-  toolButtons_->setExclusive(true);
+  // No button group: Tab stops at every tool (a group's Tab stops at the checked one only);
+  // ShowTool keeps exactly one checked.
   auto* toolGrid = new QGridLayout;
   toolGrid->setSpacing(2);
   int toolIndex = 0;
   for (const ToolKey& tool : kToolKeys) AddToolButton(toolGrid, toolIndex++, tool);
-  toolButtons_->button(static_cast<int>(Tool()))->setChecked(true);
-  connect(toolButtons_, &QButtonGroup::idClicked, this,
-          [this](int id) { SetTool(static_cast<DrawingTool>(id)); });
+  ShowTool();
   layout->addLayout(toolGrid);
 
   // The current colour and the transparent choice.
@@ -473,9 +471,7 @@ void IconEditor::SetTool(DrawingTool tool) {
 }
 
 void IconEditor::ShowTool() {
-  if (QAbstractButton* button = toolButtons_->button(static_cast<int>(Tool()))) {
-    button->setChecked(true);
-  }
+  for (const auto& [tool, button] : toolButtons_) button->setChecked(tool == Tool());
 }
 
 void IconEditor::SetPaint(Colour paint) {
@@ -640,7 +636,7 @@ void IconEditor::ChainTabOrder() {
     if (previous != nullptr) setTabOrder(previous, widget);
     previous = widget;
   };
-  for (QAbstractButton* button : toolButtons_->buttons()) chain(button);
+  for (const auto& [tool, button] : toolButtons_) chain(button);
   chain(swatch_);
   chain(transparentChoice_);
   for (QToolButton* button : usedColours_->findChildren<QToolButton*>()) chain(button);

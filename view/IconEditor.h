@@ -6,12 +6,13 @@
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "editing/EditorTools.h"
 
 class QAbstractButton;
 class QAction;
-class QButtonGroup;
 class QCheckBox;
 class QDialogButtonBox;
 class QGridLayout;
@@ -104,7 +105,7 @@ class IconEditor : public QDialog {
   IconCanvasView* canvasView_ = nullptr;
   QScrollArea* canvasArea_ = nullptr;
   IconPreview* preview_ = nullptr;
-  QButtonGroup* toolButtons_ = nullptr;
+  std::vector<std::pair<DrawingTool, QToolButton*>> toolButtons_;
   QToolButton* swatch_ = nullptr;
   QToolButton* transparentChoice_ = nullptr;
   QWidget* usedColours_ = nullptr;
