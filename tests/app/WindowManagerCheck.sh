@@ -1,21 +1,26 @@
 #!/bin/sh
 # The real window under a real window manager (openbox under Xvfb), driven as a user drives it:
 # its captions, its outer size and place at start, the transparency button after its menu, a drag
-# of its title bar, stay on top twice, and the save prompt.
-# Usage: WindowManagerCheck.sh PROGRAM
+# of its title bar, stay on top twice, and the save prompt. Given the window test program too, the
+# pixel editor on a second screen of the same display, 1280 x 1024 at scale 2 with its own openbox:
+# the dialog inside the screen with every cell of the icon in view.
+# Usage: WindowManagerCheck.sh PROGRAM [WINDOW_TESTS]
 set -eu
 program=$(realpath "$1")
+window_tests=$(realpath "${2:-/dev/null}")
 for tool in xvfb-run openbox xdotool xprop xwininfo import compare; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
 done
-exec xvfb-run -a -s "-screen 0 800x600x24" sh -c '
+exec xvfb-run -a -s "-screen 0 800x600x24 -screen 1 1280x1024x24" sh -c '
 set -eu
 program=$1
+window_tests=$2
 work=$(mktemp -d)
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
 app=""
-trap "kill \$app \$wm 2>/dev/null || true; rm -rf \"\$work\"" EXIT
+wm2=""
+trap "kill \$app \$wm \$wm2 2>/dev/null || true; rm -rf \"\$work\"" EXIT
 
 fail() { echo "$*" >&2; exit 1; }
 # Runs a check until it holds, for up to ten seconds (a loaded machine is slow, never wrong).
@@ -118,4 +123,15 @@ xdotool key Escape
 wait_until "[ -z \"\$(find_window 確認)\" ]" || fail "Escape did not close the prompt"
 [ -n "$(find_window "^Tavmiro\$")" ] || fail "Escape closed the window"
 echo "ok: $start, dragged to $dragged, kept through stay on top; save prompt $title"
-' check "$program"
+
+[ "$window_tests" = /dev/null ] && exit 0
+second="${DISPLAY%.*}.1"
+DISPLAY=$second openbox --sm-disable >"$work/openbox2.log" 2>&1 &
+wm2=$!
+wait_until "DISPLAY=$second xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q \"window id\"" ||
+  fail "openbox did not start on the second screen"
+DISPLAY=$second QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$window_tests" \
+  --gtest_filter=IconEditorWindowTest.EditorOpensInsideTheScreenWithEveryCellVisible \
+  >"$work/editor.log" 2>&1 || { cat "$work/editor.log" >&2; fail "the pixel editor does not fit 1280x1024 at scale 2"; }
+grep "^editor at" "$work/editor.log" || fail "the pixel editor check did not run"
+' check "$program" "$window_tests"
