@@ -108,6 +108,22 @@ class CanvasArea : public QScrollArea {
   QSize sizeHint() const override { return minimumSize(); }
 };
 
+// A colour of the palette. The style's thin focus line is lost round a small swatch, so a
+// focused one gets a frame of the highlight colour.
+class PaletteButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QToolButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+};
+
 // The arrow keys shift the whole icon one pixel; what moves in is transparent.
 struct ShiftKey {
   const char* name;
@@ -260,7 +276,7 @@ QToolButton* IconEditor::AddToolButton(QGridLayout* layout, int index, const Too
 
 // One colour of a palette: eight to a row, a click makes it the paint.
 void IconEditor::AddPaletteButton(QGridLayout* layout, int index, Colour colour) {
-  auto* button = new QToolButton(layout->parentWidget());
+  auto* button = new PaletteButton(layout->parentWidget());
   button->setIcon(SwatchIcon(colour, QSize(14, 14)));
   button->setIconSize(QSize(14, 14));
   const QString name = colour == kTransparent ? FromUtf8(texts::kTransparentChoice) : HexOf(colour);
