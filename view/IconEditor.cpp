@@ -91,8 +91,9 @@ QIcon SwatchIcon(Colour paint, QSize size) {
   return QIcon(pixmap);
 }
 
-QString KeyName(const QKeySequence& key) {
-  return key.toString(QKeySequence::NativeText);
+// A tool tip naming the key: "鉛筆 (B)".
+QString WithKey(std::string_view text, const QString& key) {
+  return FromUtf8(text) + QStringLiteral(" (") + key + QStringLiteral(")");
 }
 
 // Controls the keyboard reaches with Tab; a click leaves the focus where it was.
@@ -261,8 +262,7 @@ QToolButton* IconEditor::AddToolButton(QGridLayout* layout, int index, const Too
   auto* button = new QToolButton(this);
   button->setObjectName(QStringLiteral("Tool%1").arg(static_cast<int>(tool.tool)));
   button->setText(FromUtf8(tool.text));
-  QString tip =
-      FromUtf8(tool.text) + QStringLiteral(" (") + KeyName(tool.key) + QStringLiteral(")");
+  QString tip = WithKey(tool.text, QKeySequence(tool.key).toString(QKeySequence::PortableText));
   if (!tool.hint.empty()) tip += QLatin1Char('\n') + FromUtf8(tool.hint);
   button->setToolTip(tip);
   button->setCheckable(true);
@@ -398,8 +398,7 @@ QWidget* IconEditor::CreateActionRows() {
     auto* button = new QToolButton(rows);
     button->setObjectName(QString::fromLatin1(shift.name) + QStringLiteral("Button"));
     button->setText(QString::fromUtf8(shift.arrow));
-    button->setToolTip(FromUtf8(shift.hint) + QStringLiteral(" (") + KeyName(shift.key) +
-                       QStringLiteral(")"));
+    button->setToolTip(WithKey(shift.hint, QString::fromUtf8(shift.arrow)));
     button->setAccessibleName(FromUtf8(shift.hint));  // not the arrow's name
     ReachedByTab(button);
     connect(button, &QToolButton::clicked, this, [this, dx = shift.dx, dy = shift.dy] {
@@ -414,8 +413,7 @@ QWidget* IconEditor::CreateActionRows() {
     auto* button = new QToolButton(rows);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(FromUtf8(text));
-    button->setToolTip(FromUtf8(text) + QStringLiteral(" (") + QString::fromLatin1(key) +
-                       QStringLiteral(")"));
+    button->setToolTip(WithKey(text, QString::fromLatin1(key)));
     ReachedByTab(button);
     connect(button, &QToolButton::clicked, this, handler);
     others->addWidget(button);

@@ -160,6 +160,8 @@ TEST_F(IconEditorTest, TabReachesEveryControlWithAVisibleFocus) {
   EXPECT_EQ(reached.join(u' ').toStdString(), expected.join(u' ').toStdString());
   // The shifts' buttons show arrows; a screen reader says what they do.
   EXPECT_EQ(Find<QToolButton>("ShiftLeftButton")->accessibleName(), QStringLiteral("左へずらす"));
+  EXPECT_EQ(Find<QToolButton>("ShiftLeftButton")->toolTip(), QStringLiteral("左へずらす (←)"));
+  EXPECT_EQ(Find<QToolButton>("UndoButton")->toolTip(), QStringLiteral("元に戻す (Ctrl+Z)"));
   EXPECT_EQ(Find<QToolButton>("CurrentColour")->accessibleName(), QStringLiteral("現在の色"));
 }
 
