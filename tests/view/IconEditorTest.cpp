@@ -162,6 +162,10 @@ TEST_F(IconEditorTest, TabReachesEveryControlWithAVisibleFocus) {
   EXPECT_EQ(Find<QToolButton>("ShiftLeftButton")->accessibleName(), QStringLiteral("左へずらす"));
   EXPECT_EQ(Find<QToolButton>("ShiftLeftButton")->toolTip(), QStringLiteral("左へずらす (←)"));
   EXPECT_EQ(Find<QToolButton>("UndoButton")->toolTip(), QStringLiteral("元に戻す (Ctrl+Z)"));
+  // The arrow keys still shift the icon while a control has the focus.
+  ASSERT_EQ(QApplication::focusWidget(), pencil);
+  QTest::keyClick(pencil, Qt::Key_Right);
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{0, ".rq............."}})));
   EXPECT_EQ(Find<QToolButton>("CurrentColour")->accessibleName(), QStringLiteral("現在の色"));
 }
 
