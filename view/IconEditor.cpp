@@ -34,7 +34,7 @@ namespace tavmiro {
 // The tools, two buttons to a row, each with its key (shown in its tool tip).
 struct ToolKey {
   DrawingTool tool;
-  Qt::Key key;
+  QKeyCombination key;  // a key with or without modifiers
   std::string_view text;
   std::string_view hint;  // the tool tip's second line, if any
 };
