@@ -65,9 +65,12 @@ Image TakeBlock(const Bitmap& bitmap, int width, int height, MaskOf maskOf) {
 
 // Transparent pixels hold black; colours are plain.
 void Normalise(Image& image) {
+  Colour* pixels = image.pixels.data();
+  std::uint8_t* mask = image.mask.data();
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    image.mask[i] = image.mask[i] != 0 ? 1 : 0;
-    image.pixels[i] = image.mask[i] != 0 ? colours::kBlack : image.pixels[i] & 0x00FFFFFF;
+    const bool transparent = mask[i] != 0;
+    mask[i] = transparent ? 1 : 0;
+    pixels[i] &= transparent ? colours::kBlack : 0x00FFFFFF;
   }
 }
 
