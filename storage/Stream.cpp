@@ -77,6 +77,7 @@ void StreamWriter::WriteByte(std::uint8_t byte) {
 }
 
 void StreamWriter::Flush() {
+  if (used_ == 0) return;  // nothing to hand on
   const std::size_t count = used_;
   used_ = 0;
   stream_.WriteBuffer(std::span(buffer_.data(), count));
