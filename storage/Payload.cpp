@@ -179,6 +179,29 @@ CurrentLayoutPlan PlanCurrentLayout(const TImageList& set) {
   return plan;
 }
 
+// Eight mask bytes (0 opaque, anything else transparent) as one byte of mask bits, the first in
+// the top bit, and back: the bytes are taken as one 64-bit word (byte k in bits 8k to 8k+7,
+// whatever the machine's byte order), each made 0 or 1, and a multiplication gathers bit 8k of
+// the word into bit 7 - k of the top byte (no two products meet there, and none carries into it).
+constexpr std::uint64_t kLowBits = 0x0101010101010101;
+constexpr std::uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7F;
+
+std::uint8_t PackMaskByte(const std::uint8_t* bytes) {
+  std::uint64_t word = 0;
+  for (unsigned k = 0; k < 8; ++k) word |= std::uint64_t{bytes[k]} << (8 * k);
+  // A byte's top bit after adding 0x7F to its low seven bits, or its own top bit: not zero.
+  word = ((((word & kLowSevenBits) + kLowSevenBits) | word) >> 7) & kLowBits;
+  return static_cast<std::uint8_t>((word * 0x8040201008040201) >> 56);
+}
+
+// Byte k of `out` becomes bit 7 - k of the mask bits: the bits copied into every byte, byte k
+// keeps only its own bit, and adding 0x7F makes that bit the byte's top bit.
+void SpreadMaskByte(std::uint8_t bits, std::uint8_t* out) {
+  std::uint64_t word = (bits * kLowBits) & 0x0102040810204080;
+  word = ((word + kLowSevenBits) >> 7) & kLowBits;
+  for (unsigned k = 0; k < 8; ++k) out[k] = static_cast<std::uint8_t>(word >> (8 * k));
+}
+
 // The pieces of a payload gathered into blocks of about kGatheredBytes for the writer: a large
 // set goes out in a few dozen writes, not one for each row of each strip.
 class PieceGatherer {
@@ -252,8 +275,10 @@ void WriteCurrentLayout(const TImageList& set, const CurrentLayoutPlan& plan,
   };
 
   // A transparent pixel is written 0 whatever colour the set holds for it: the mask clears it.
+  // The cell width is copied into the loops below: their byte stores could otherwise change it,
+  // as far as the compiler knows, and it would be read again on every pixel.
   std::vector<std::uint8_t> imageRow(static_cast<std::size_t>(plan.imageRow));
-  eachStoredRow(imageRow, [&](const Image& image, std::size_t from, std::size_t left) {
+  eachStoredRow(imageRow, [&, w](const Image& image, std::size_t from, std::size_t left) {
     const Colour* colours = image.pixels.data() + from;
     const std::uint8_t* transparent = image.mask.data() + from;
     std::uint8_t* out = imageRow.data() + left * 2;
@@ -275,7 +300,7 @@ void WriteCurrentLayout(const TImageList& set, const CurrentLayoutPlan& plan,
   write(maskHead);
 
   std::vector<std::uint8_t> maskRow(static_cast<std::size_t>(plan.maskRow));
-  eachStoredRow(maskRow, [&](const Image& image, std::size_t from, std::size_t left) {
+  eachStoredRow(maskRow, [&, w](const Image& image, std::size_t from, std::size_t left) {
     // A byte of the row at a time: the pixels that fall into it, leftmost in the top bit.
     const std::uint8_t* transparent = image.mask.data() + from;
     for (std::size_t x = 0; x < w;) {
@@ -283,8 +308,12 @@ void WriteCurrentLayout(const TImageList& set, const CurrentLayoutPlan& plan,
       const std::size_t inByte = column % 8;
       const std::size_t count = std::min(8 - inByte, w - x);
       unsigned bits = 0;
-      for (std::size_t k = 0; k < count; ++k) {
-        bits |= static_cast<unsigned>(transparent[x + k] != 0) << (7 - inByte - k);
+      if (count == 8) {
+        bits = PackMaskByte(transparent + x);
+      } else {
+        for (std::size_t k = 0; k < count; ++k) {
+          bits |= static_cast<unsigned>(transparent[x + k] != 0) << (7 - inByte - k);
+        }
       }
       maskRow[column / 8] = static_cast<std::uint8_t>(maskRow[column / 8] | bits);
       x += count;
@@ -424,8 +453,12 @@ void ReadMaskRow(Bytes bytes, const Strip& mask, std::int64_t left, std::int64_t
     const std::size_t inByte = column % 8;
     const std::size_t count = std::min(8 - inByte, width - x);
     const unsigned bits = row[column / 8];
-    for (std::size_t k = 0; k < count; ++k) {
-      out[x + k] = static_cast<std::uint8_t>((bits >> (7 - inByte - k)) & 1);
+    if (count == 8) {
+      SpreadMaskByte(static_cast<std::uint8_t>(bits), out + x);
+    } else {
+      for (std::size_t k = 0; k < count; ++k) {
+        out[x + k] = static_cast<std::uint8_t>((bits >> (7 - inByte - k)) & 1);
+      }
     }
     x += count;
   }
