@@ -33,9 +33,9 @@ std::uint32_t JpegScaledSide(std::uint32_t side, int eighths);
 int JpegScaleEighths(std::int64_t width, std::int64_t height, int side);
 
 // The same JPEG decoded at JpegScaleEighths of its size, then only the pixels a stretch onto
-// side x side samples of that image: each is the average of a small block of the picture, where a
-// stretch of the whole picture would take one of its pixels. The rows after the last sampled one
-// are not decoded.
+// side x side samples of that image. Below full scale each is the average of a small block of the
+// picture (8 x 8 at an eighth), where a stretch of the whole picture would take one of its pixels.
+// The rows after the last sampled one are not decoded.
 std::optional<QImage> ReadSampledJpeg(QIODevice& device, const SizeCheck& checkSize, int side);
 
 }  // namespace tavmiro
