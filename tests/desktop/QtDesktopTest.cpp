@@ -243,10 +243,48 @@ ImportSettings PreviewSettings(int mode) {
 }
 
 const QStringList kPictureFilters = {
-    QStringLiteral("ビットマップ (*.bmp)"),
-    QStringLiteral(
-        "画像ファイル (*.png *.ico *.svg *.gif *.jpg *.jpeg *.webp *.tif *.tiff *.tga *.bmp)"),
-    QStringLiteral("すべてのファイル (*)")};
+    QStringLiteral("画像ファイル (*.bmp *.png *.ico *.cur *.svg *.svgz *.gif *.jpg *.jpeg *.webp "
+                   "*.tif *.tiff *.tga)"),
+    QStringLiteral("ビットマップ (*.bmp)"), QStringLiteral("すべてのファイル (*)")};
+
+// The picture formats come first and are chosen the first time; afterwards the dialog opens on
+// the filter chosen last, whether the dialog was confirmed or cancelled.
+TEST(QtDesktopFileDialogs, PictureDialogListsPicturesFirstAndKeepsTheFilterChosenLast) {
+  QTemporaryDir directory;
+  const QString picture = directory.filePath(QStringLiteral("red.bmp"));
+  QImage red(2, 2, QImage::Format_RGB32);
+  red.fill(qRgb(0xFF, 0, 0));
+  WriteBitmapFile(picture, red);
+
+  QtDesktop desktop = MakeDesktop();
+  test::ModalDialogDriver driver;
+  const struct {
+    const char* name;
+    int shown;   // the filter the dialog opens on
+    int chosen;  // the one the user picks
+    bool confirm;
+  } steps[] = {
+      {"first time: picture formats", 0, 2, false},
+      {"all files, kept after a cancel", 2, 1, true},
+      {"bitmaps, kept after a confirm", 1, 1, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+      EXPECT_EQ(dialog->nameFilters(), kPictureFilters);
+      EXPECT_EQ(dialog->selectedNameFilter(), kPictureFilters[step.shown]);
+      dialog->selectNameFilter(kPictureFilters[step.chosen]);
+      if (!step.confirm) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(picture);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<std::string> chosen = desktop.ChoosePictureFile(PreviewSettings(5));
+    EXPECT_EQ(chosen.has_value(), step.confirm);
+  }
+}
 
 TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
   QTemporaryDir directory;
