@@ -98,6 +98,12 @@ inline constexpr std::string_view kConfirmYes = "はい(&Y)";
 inline constexpr std::string_view kConfirmNo = "いいえ(&N)";
 inline constexpr std::string_view kConfirmCancel = "キャンセル";
 
+// Qt's file dialog: the types of a folder, a drive and anything else that is not a file, which
+// Qt's own Japanese catalogue lacks.
+inline constexpr std::string_view kQtFolder = "フォルダ";
+inline constexpr std::string_view kQtDrive = "ドライブ";
+inline constexpr std::string_view kQtUnknown = "不明";
+
 // The input box.
 inline constexpr std::string_view kInputOk = "OK";
 inline constexpr std::string_view kInputCancel = "キャンセル";

@@ -177,8 +177,8 @@ TEST(QtDesktopFileDialogs, QtsOwnButtonsSpeakJapaneseWhenTheLocaleDoesOrIsUnset)
     const char* value = std::getenv(name);
     return std::string_view(value == nullptr ? "" : value);
   };
-  const bool japanese =
-      WantsJapaneseQtTexts(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+  const bool japanese = WantsJapaneseQtTexts(variable("LANGUAGE"), variable("LC_ALL"),
+                                             variable("LC_MESSAGES"), variable("LANG"));
   QtDesktop desktop = MakeDesktop();
   test::ModalDialogDriver driver;
   QStringList buttons;
