@@ -71,10 +71,16 @@ inline constexpr std::string_view kToolFill = "塗りつぶし";
 inline constexpr std::string_view kToolPicker = "スポイト";
 inline constexpr std::string_view kToolLine = "直線";
 inline constexpr std::string_view kToolRectangle = "四角形";
-inline constexpr std::string_view kHintPencil = "鉛筆 (左ボタン: 現在の色、右ボタン: 透明)";
-inline constexpr std::string_view kHintPicker = "スポイト (どの道具でも Ctrl+クリック)";
+// A tool's tool tip is its name and key, then one of these lines.
+inline constexpr std::string_view kHintPencil =
+    "左ボタン: 現在の色、右ボタン: 透明、Shift+クリック: 前の点から直線";
+inline constexpr std::string_view kHintEraser = "Shift+クリック: 前の点から直線";
+inline constexpr std::string_view kHintLine = "Shift+クリック: 前の点から引く";
+inline constexpr std::string_view kHintPicker =
+    "どの道具でも Ctrl+クリック、色を取ると前の道具に戻る";
 // The transparent choice beside the current colour, and a transparent pixel in the status line.
 inline constexpr std::string_view kTransparentChoice = "透明";
+inline constexpr std::string_view kCurrentColour = "現在の色";
 inline constexpr std::string_view kHintCurrentColour = "現在の色 (クリックで色の選択)";
 inline constexpr std::string_view kUsedColours = "使用中の色";
 inline constexpr std::string_view kBasicColours = "基本の色";
@@ -97,6 +103,10 @@ inline constexpr std::string_view kConfirmSaveText = "イメージファイル�
 inline constexpr std::string_view kConfirmYes = "はい(&Y)";
 inline constexpr std::string_view kConfirmNo = "いいえ(&N)";
 inline constexpr std::string_view kConfirmCancel = "キャンセル";
+// Save's question before it overwrites a file another program changed since it was opened or
+// saved (%s: the file's full path).
+inline constexpr std::string_view kChangedOnDiskText =
+    "ファイル %s は開いた後にほかのプログラムで変更されています。上書きしますか？";
 
 // Qt's file dialog: the types of a folder, a drive and anything else that is not a file, which
 // Qt's own Japanese catalogue lacks.
