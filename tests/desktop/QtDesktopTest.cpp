@@ -359,10 +359,8 @@ const QStringList kPictureFilters = {
 // the filter chosen last, whether the dialog was confirmed or cancelled.
 TEST(QtDesktopFileDialogs, PictureDialogListsPicturesFirstAndKeepsTheFilterChosenLast) {
   QTemporaryDir directory;
-  const QString picture = directory.filePath(QStringLiteral("red.bmp"));
-  QImage red(2, 2, QImage::Format_RGB32);
-  red.fill(qRgb(0xFF, 0, 0));
-  WriteBitmapFile(picture, red);
+  // A typed name need not exist: the import reports it.
+  const QString picture = directory.filePath(QStringLiteral("typed.bmp"));
 
   QtDesktop desktop = MakeDesktop();
   test::ModalDialogDriver driver;
