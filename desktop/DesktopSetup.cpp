@@ -150,10 +150,6 @@ std::string_view Environment(const char* name) {
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
-}  // namespace
-
-namespace {
-
 // The language part of a locale name: "ja" of "ja_JP.UTF-8", "ja_JP@modifier" or "ja".
 std::string_view LanguageOf(std::string_view locale) {
   return locale.substr(0, locale.find_first_of("_.@"));
