@@ -113,6 +113,12 @@ void TImageList::SetBkColor(Colour colour) {
   }
 }
 
+bool TImageList::HasVisiblePixel(int index) const {
+  if (index < 0 || index >= ImageCount()) return false;
+  const std::vector<std::uint8_t>& mask = images_[static_cast<std::size_t>(index)]->mask;
+  return std::any_of(mask.begin(), mask.end(), [](std::uint8_t bit) { return bit == 0; });
+}
+
 void TImageList::DrawImage(Bitmap& surface, int x, int y, int index) const {
   if (index < 0 || index >= ImageCount()) return;
   const Image& image = *images_[static_cast<std::size_t>(index)];
