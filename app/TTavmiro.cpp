@@ -188,6 +188,8 @@ void TTavmiro::CreateToolBar() {
     button->setIconSize(QSize(16, 16));
     button->setIcon(QIcon(QPixmap::fromImage(ImageFromImageList(state_.ImageList2, picture))));
     button->setToolTip(FromUtf8(hint));
+    // The button shows only a picture: screen readers name it by its hint.
+    button->setAccessibleName(FromUtf8(hint));
     button->setFocusPolicy(Qt::NoFocus);
     if (handler != nullptr) {
       connect(button, &QToolButton::clicked, this,
@@ -248,6 +250,10 @@ void TTavmiro::CreatePopupMenu1() {
   Save1 = AddMenuItem(PopupMenu1, "Save1", texts::kMenuSave, &TTavmiro::ToolButton2Click);
   N2 = AddMenuItem(PopupMenu1, "N2", "-", nullptr);
   N1 = AddMenuItem(PopupMenu1, "N1", texts::kMenuImport, &TTavmiro::ToolButton3Click);
+  // The tool bar's drop-down menu is also a submenu here, so the keyboard reaches the modes: the
+  // same items in the same check group, whichever menu they are chosen in.
+  TransparencyPixel1 = PopupMenu1->addMenu(PopupMenu2);
+  TransparencyPixel1->setObjectName(QStringLiteral("TransparencyPixel1"));
   Copy1 = AddMenuItem(PopupMenu1, "Copy1", texts::kMenuCopy, &TTavmiro::Copy1Click);
   Paste1 = AddMenuItem(PopupMenu1, "Paste1", texts::kMenuPaste, &TTavmiro::Paste1Click);
   EditIcon1 = AddMenuItem(PopupMenu1, "EditIcon1", texts::kMenuEditIcon, &TTavmiro::EditIcon1Click);
@@ -315,6 +321,7 @@ void TTavmiro::ShowContextMenuAtSelection() {
 void TTavmiro::CreatePopupMenu2() {
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+  PopupMenu2->setTitle(FromUtf8(texts::kMenuTransparencyPixel));
   auto* group = new QActionGroup(PopupMenu2);
   group->setExclusive(true);
   auto addMode = [this, group](const char* name, std::string_view caption) {

@@ -92,6 +92,7 @@ class TTavmiro : public QWidget {
   QAction* Save1 = nullptr;
   QAction* N2 = nullptr;
   QAction* N1 = nullptr;
+  QAction* TransparencyPixel1 = nullptr;  // opens PopupMenu2 as a submenu
   QAction* Copy1 = nullptr;
   QAction* Paste1 = nullptr;
   QAction* EditIcon1 = nullptr;

@@ -278,8 +278,8 @@ std::optional<std::string> QtDesktop::ChoosePictureFile(const ImportSettings& se
   dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters({QtFilter(texts::kPictureFilterName, texts::kPictureFilterPattern),
-                         QtFilter(texts::kImageFilterName, texts::kImageFilterPattern),
+  dialog.setNameFilters({QtFilter(texts::kImageFilterName, texts::kImageFilterPattern),
+                         QtFilter(texts::kPictureFilterName, texts::kPictureFilterPattern),
                          QtFilter(texts::kAllFilesFilterName, texts::kAllFilesFilterPattern)});
   if (!lastPictureFilter_.isEmpty()) dialog.selectNameFilter(lastPictureFilter_);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);  // the preview needs Qt's dialog

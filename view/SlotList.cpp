@@ -17,8 +17,10 @@
 
 #include "base/Text.h"
 #include "desktop/QtDesktop.h"
+#include "desktop/WindowTexts.h"
 #include "graphics/Bitmap.h"
 #include "pictures/ImageConversion.h"
+#include "pictures/QtText.h"
 
 namespace tavmiro {
 namespace {
@@ -49,8 +51,9 @@ void DrawCrispIcon(QPainter& painter, const QPoint& position, const QImage& icon
 
 // --- rows
 
-SlotListModel::SlotListModel(const SlotCatalogue& captions, QObject* parent)
-    : QAbstractListModel(parent), source_(captions) {
+SlotListModel::SlotListModel(const TImageList& icons, const SlotCatalogue& captions,
+                             QObject* parent)
+    : QAbstractListModel(parent), icons_(icons), source_(captions) {
   captions_ = source_;
   for (int i = 0; i < captions_.Count(); ++i) decoded_.append(Decode(captions_.Caption(i)));
 }
@@ -63,6 +66,11 @@ QVariant SlotListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= decoded_.size()) return {};
   // The whole caption is also the tooltip; the row shows it only when the caption was cut.
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return decoded_.at(index.row());
+  // Numbered from 0, as the slots are everywhere else.
+  if (role == Qt::AccessibleTextRole)
+    return QString::number(index.row()) + QLatin1Char(' ') + decoded_.at(index.row());
+  if (role == Qt::AccessibleDescriptionRole && !icons_.HasVisiblePixel(index.row()))
+    return FromUtf8(texts::kEmptySlotDescription);
   return {};
 }
 
@@ -72,7 +80,12 @@ Qt::ItemFlags SlotListModel::flags(const QModelIndex& index) const {
 }
 
 void SlotListModel::SyncCaptions() {
-  if (captions_ == source_) return;
+  if (captions_ == source_) {
+    if (!decoded_.isEmpty())
+      emit dataChanged(index(0), index(static_cast<int>(decoded_.size()) - 1),
+                       {Qt::AccessibleDescriptionRole});
+    return;
+  }
   beginResetModel();
   captions_ = source_;
   decoded_.clear();
@@ -91,7 +104,8 @@ void SlotListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   const QRect rect = option.rect;
   const bool selected = option.state.testFlag(QStyle::State_Selected) || row == dropRow_;
   const Colour fill = ResolveColour(selected ? colours::kHighlight : background_);
-  const Colour text = ResolveColour(selected ? colours::kHighlightText : colours::kWindowText);
+  const Colour text =
+      selected ? ResolveColour(colours::kHighlightText) : ContrastingTextColour(fill);
 
   painter->save();
   painter->setClipRect(rect);
@@ -157,7 +171,7 @@ QSize SlotListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 
 SlotList::SlotList(const TImageList& icons, const SlotCatalogue& captions, QWidget* parent)
     : QListView(parent),
-      model_(new SlotListModel(captions, this)),
+      model_(new SlotListModel(icons, captions, this)),
       delegate_(new SlotListDelegate(icons, this)) {
   setObjectName(QStringLiteral("ListBox1"));
   setModel(model_);
@@ -229,6 +243,15 @@ void SlotList::mouseDoubleClickEvent(QMouseEvent* event) {
   SelectSlot(index.row());
   event->accept();
   emit iconEditRequested(index.row());
+}
+
+// Taking the focus, the list would make its first row current and draw the focus outline round
+// it, so that a row looks chosen that is not (Delete then fails): no row is current until the
+// user chooses one (the arrow keys then start at the first row).
+void SlotList::focusInEvent(QFocusEvent* event) {
+  const bool hadCurrent = currentIndex().isValid();
+  QListView::focusInEvent(event);
+  if (!hadCurrent && SelectedSlot() < 0) selectionModel()->clearCurrentIndex();
 }
 
 // Ctrl+C belongs to the window (it copies the icon): the list's own copy would put the caption

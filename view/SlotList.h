@@ -14,28 +14,33 @@
 
 namespace tavmiro {
 
-// The rows: the window's captions (ListBox1's), decoded for display once per change.
+// The rows: the window's captions (ListBox1's), decoded for display once per change. Screen
+// readers hear each row as "<slot number> <caption>", described as "空" when its slot shows
+// nothing.
 class SlotListModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  explicit SlotListModel(const SlotCatalogue& captions, QObject* parent = nullptr);
+  SlotListModel(const TImageList& icons, const SlotCatalogue& captions, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // Takes the captions again when they have changed (the rows are rebuilt, the selection goes).
+  // Takes the captions again when they have changed (the rows are rebuilt, the selection goes);
+  // otherwise tells the views that the icons may have changed.
   void SyncCaptions();
 
  private:
+  const TImageList& icons_;
   const SlotCatalogue& source_;
   SlotCatalogue captions_;  // as last taken
   QStringList decoded_;
 };
 
 // ListBox1DrawItem: fill, icon through its mask at (left, top + 2), caption at (left + 20, top +
-// 4), and a dotted outline round the row that has the keyboard focus. The row a drag is over is
-// drawn as a selected row is.
+// 4), and a dotted outline round the row that has the keyboard focus. A selected row, and the
+// row a drag is over, has the system's highlight colours; any other row's caption is black or
+// white, whichever stands out against the list's background colour.
 class SlotListDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
@@ -96,6 +101,7 @@ class SlotList : public QListView {
   void iconEditRequested(int row);
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

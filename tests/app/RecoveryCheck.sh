@@ -56,4 +56,6 @@ start_editor
 wait_for_editor "after the clean close"
 sleep 0.5
 [ -z "$(find_window 確認)" ] || fail "a restore question after a clean close"
+kill "$app"
+wait "$app" 2>/dev/null || true
 echo "ok: recovered after SIGKILL, nothing offered after a clean close"

@@ -4,26 +4,32 @@
 # of its title bar, stay on top twice, and the save prompt. Then the file it works on, with the
 # keys a user presses: right after `tavmiro FILE` Ctrl+Z changes nothing (closing asks nothing);
 # Ctrl+S then Enter writes the opened file; after tavmiro-tool changed that file, Ctrl+S then
-# Enter asks before overwriting it, and Escape keeps the tool's change. Last, the recovery file
-# after a kill (RecoveryCheck.sh, in the same X server and window manager).
-# Usage: WindowManagerCheck.sh PROGRAM TOOL
+# Enter asks before overwriting it, and Escape keeps the tool's change. Given the window test
+# program too, the pixel editor on a second screen of the same display, 1280 x 1024 at scale 2
+# with its own openbox: the dialog inside the screen with every cell of the icon in view. Between
+# the two, the recovery file after a kill (RecoveryCheck.sh, in the same X server and window
+# manager).
+# Usage: WindowManagerCheck.sh PROGRAM TOOL [WINDOW_TESTS]
 set -eu
 program=$(realpath "$1")
 tool=$(realpath "$2")
+window_tests=$(realpath "${3:-/dev/null}")
 recovery_check=$(dirname "$(realpath "$0")")/RecoveryCheck.sh
 for needed in xvfb-run openbox xdotool xprop xwininfo import compare convert; do
   command -v "$needed" >/dev/null || { echo "missing $needed (scripts/setup installs it)" >&2; exit 1; }
 done
-exec xvfb-run -a -s "-screen 0 800x600x24" sh -c '
+exec xvfb-run -a -s "-screen 0 800x600x24 -screen 1 1280x1024x24" sh -c '
 set -eu
 program=$1
 tool=$2
-recovery_check=$3
+window_tests=$3
+recovery_check=$4
 work=$(mktemp -d)
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
 app=""
-trap "kill \$app \$wm 2>/dev/null || true; rm -rf \"\$work\"" EXIT
+wm2=""
+trap "kill \$app \$wm \$wm2 2>/dev/null || true; rm -rf \"\$work\"" EXIT
 
 fail() { echo "$*" >&2; exit 1; }
 # Runs a check until it holds, for up to ten seconds (a loaded machine is slow, never wrong).
@@ -200,4 +206,15 @@ running || fail "the window went after the question"
 echo "ok: Ctrl+Z after the command-line open, Ctrl+S then Enter, the question $title and Escape"
 
 . "$recovery_check"
-' check "$program" "$tool" "$recovery_check"
+
+[ "$window_tests" = /dev/null ] && exit 0
+second="${DISPLAY%.*}.1"
+DISPLAY=$second openbox --sm-disable >"$work/openbox2.log" 2>&1 &
+wm2=$!
+wait_until "DISPLAY=$second xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q \"window id\"" ||
+  fail "openbox did not start on the second screen"
+DISPLAY=$second QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$window_tests" \
+  --gtest_filter=IconEditorWindowTest.EditorOpensInsideTheScreenWithEveryCellVisible \
+  >"$work/editor.log" 2>&1 || { cat "$work/editor.log" >&2; fail "the pixel editor does not fit 1280x1024 at scale 2"; }
+grep "^editor at" "$work/editor.log" || fail "the pixel editor check did not run"
+' check "$program" "$tool" "$window_tests" "$recovery_check"

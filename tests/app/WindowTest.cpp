@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
@@ -121,6 +122,10 @@ TEST_F(WindowTest, ToolBarButtonsInOrderWithHintsAndPictures) {
     auto* button = qobject_cast<QToolButton*>(widget);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), QString::fromUtf8(expected[i].hint));
+    // Only a picture shows: screen readers hear the hint.
+    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->text(QAccessible::Name), QString::fromUtf8(expected[i].hint));
     EXPECT_TRUE(button->autoRaise());
     const QImage shown =
         button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -141,6 +146,7 @@ TEST_F(WindowTest, ContextMenuItemsInOrderWithN8Disabled) {
       {"Save1", "保存"},
       {"N2", "-"},
       {"N1", "ファイルから読込む"},
+      {"TransparencyPixel1", "透過ピクセル"},
       {"Copy1", "コピー"},
       {"Paste1", "貼り付け"},
       {"EditIcon1", "アイコンの編集..."},
@@ -168,6 +174,8 @@ TEST_F(WindowTest, ContextMenuItemsInOrderWithN8Disabled) {
   }
   EXPECT_TRUE(window->N9->isCheckable());
   EXPECT_FALSE(window->N9->isChecked());
+  // The transparency modes' submenu is the tool bar's drop-down menu itself.
+  EXPECT_EQ(window->TransparencyPixel1->menu(), window->PopupMenu2);
 }
 
 TEST_F(WindowTest, ShortcutsAreShownInTheMenuAndBelongToTheWindow) {
@@ -303,6 +311,50 @@ TEST_F(WindowKeysTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheSelectedRow) {
     }
     window->ListBox1->clearSelection();
   }
+}
+
+// Presses Down in the menu until the item is active; false when it never comes (a few rounds).
+bool MoveDownTo(QMenu* menu, const QAction* item) {
+  for (int press = 0; press < 40 && menu->activeAction() != item; ++press) {
+    QTest::keyClick(menu, Qt::Key_Down);
+  }
+  return menu->activeAction() == item;
+}
+
+// The transparency modes from the keyboard: Shift+F10, down to the submenu below
+// ファイルから読込む, into it and onto a mode. The tool bar's menu then shows the same mode
+// checked.
+TEST_F(WindowKeysTest, ShiftF10ReachesTheTransparencyModesInTheSubmenu) {
+  auto window = OpenActive();
+  window->ListBox1->SelectSlot(2);
+  QTest::keyClick(window->ListBox1, Qt::Key_F10, Qt::ShiftModifier);
+  QMenu* menu = window->PopupMenu1;
+  ASSERT_TRUE(menu->isVisible());
+  ASSERT_TRUE(MoveDownTo(menu, window->N1));
+  QTest::keyClick(menu, Qt::Key_Down);
+  ASSERT_EQ(menu->activeAction(), window->TransparencyPixel1);
+  QTest::keyClick(menu, Qt::Key_Right);
+  QMenu* modes = window->PopupMenu2;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return modes->isVisible(); }, 2000));
+  ASSERT_TRUE(MoveDownTo(modes, window->N7));
+  QTest::keyClick(modes, Qt::Key_Return);
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(window->State().TransparencyMode, 3);
+  EXPECT_TRUE(window->N7->isChecked());
+  EXPECT_FALSE(window->N5->isChecked());
+  EXPECT_EQ(window->ListBox1->SelectedSlot(), 2);
+
+  // Chosen in the tool bar's menu, the check shows in the submenu: the same items.
+  QTimer::singleShot(0, window.get(), [&] {
+    EXPECT_TRUE(MoveDownTo(modes, window->N12));
+    QTest::keyClick(modes, Qt::Key_Return);
+  });
+  window->ToolButton7->showMenu();
+  EXPECT_EQ(window->State().TransparencyMode, 5);
+  const QList<QAction*> inSubmenu = window->TransparencyPixel1->menu()->actions();
+  ASSERT_EQ(inSubmenu.size(), 6);
+  EXPECT_TRUE(inSubmenu[5]->isChecked());
+  EXPECT_FALSE(inSubmenu[3]->isChecked());
 }
 
 TEST_F(WindowTest, TransparencyMenuIsOneRadioGroupStartingAtBottomLeft) {

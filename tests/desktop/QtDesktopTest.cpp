@@ -308,8 +308,8 @@ TEST(QtDesktopFileDialogs, QtsOwnButtonsSpeakJapaneseWhenTheLocaleDoesOrIsUnset)
     const char* value = std::getenv(name);
     return std::string_view(value == nullptr ? "" : value);
   };
-  const bool japanese =
-      WantsJapaneseQtTexts(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+  const bool japanese = WantsJapaneseQtTexts(variable("LANGUAGE"), variable("LC_ALL"),
+                                             variable("LC_MESSAGES"), variable("LANG"));
   QtDesktop desktop = MakeDesktop();
   test::ModalDialogDriver driver;
   QStringList buttons;
@@ -394,10 +394,46 @@ ImportSettings PreviewSettings(int mode) {
 }
 
 const QStringList kPictureFilters = {
-    QStringLiteral("ビットマップ (*.bmp)"),
-    QStringLiteral(
-        "画像ファイル (*.png *.ico *.svg *.gif *.jpg *.jpeg *.webp *.tif *.tiff *.tga *.bmp)"),
-    QStringLiteral("すべてのファイル (*)")};
+    QStringLiteral("画像ファイル (*.bmp *.png *.ico *.cur *.svg *.svgz *.gif *.jpg *.jpeg *.webp "
+                   "*.tif *.tiff *.tga)"),
+    QStringLiteral("ビットマップ (*.bmp)"), QStringLiteral("すべてのファイル (*)")};
+
+// The picture formats come first and are chosen the first time; afterwards the dialog opens on
+// the filter chosen last, whether the dialog was confirmed or cancelled.
+TEST(QtDesktopFileDialogs, PictureDialogListsPicturesFirstAndKeepsTheFilterChosenLast) {
+  QTemporaryDir directory;
+  // A typed name need not exist: the import reports it.
+  const QString picture = directory.filePath(QStringLiteral("typed.bmp"));
+
+  QtDesktop desktop = MakeDesktop();
+  test::ModalDialogDriver driver;
+  const struct {
+    const char* name;
+    int shown;   // the filter the dialog opens on
+    int chosen;  // the one the user picks
+    bool confirm;
+  } steps[] = {
+      {"first time: picture formats", 0, 2, false},
+      {"all files, kept after a cancel", 2, 1, true},
+      {"bitmaps, kept after a confirm", 1, 1, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+      EXPECT_EQ(dialog->nameFilters(), kPictureFilters);
+      EXPECT_EQ(dialog->selectedNameFilter(), kPictureFilters[step.shown]);
+      dialog->selectNameFilter(kPictureFilters[step.chosen]);
+      if (!step.confirm) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(picture);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<std::string> chosen = desktop.ChoosePictureFile(PreviewSettings(5));
+    EXPECT_EQ(chosen.has_value(), step.confirm);
+  }
+}
 
 TEST(QtDesktopFileDialogs, PictureDialogStartsAtTheLastFileAndPreviewsIt) {
   QTemporaryDir directory;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -450,22 +453,143 @@ TEST_F(SlotListTest, AFocusedRowThatIsNotSelectedLooksUnselectedApartFromItsOutl
   EXPECT_TRUE(outlined);
 }
 
-TEST_F(SlotListTest, AtStartTheFocusedListShowsNoRowAsSelected) {
+// Taking the focus before anything is chosen, the list makes no row current: no row carries the
+// focus outline until the user chooses one; the first arrow key then selects the first row.
+TEST_F(SlotListTest, AtStartTheFocusedListShowsNoRowAsCurrentUntilOneIsChosen) {
   list_.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list_));
   list_.clearFocus();
   const QImage before = Grab();
   list_.setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(list_.hasFocus());
-  // The list makes its first row current when it takes the focus, without selecting it.
-  ASSERT_EQ(list_.currentIndex().row(), 0);
+  EXPECT_FALSE(list_.currentIndex().isValid());
   EXPECT_EQ(list_.SelectedSlot(), -1);
-  const QImage after = Grab();
-  for (int row = 0; row < 3; ++row) {
-    const QRect inside = list_.RowRect(row).adjusted(1, 1, -1, -1);
-    EXPECT_EQ(after.copy(inside), before.copy(inside)) << "row " << row;
-  }
+  EXPECT_EQ(Grab(), before);
+
+  QTest::keyClick(&list_, Qt::Key_Down);
+  EXPECT_EQ(list_.SelectedSlot(), 0);
+  EXPECT_EQ(list_.currentIndex().row(), 0);
+  EXPECT_NE(Grab(), before);
 }
+
+// ---- What screen readers hear
+
+// Makes every pixel of the slot transparent.
+void MakeBlank(TImageList& icons, int slot) {
+  const Bitmap blank(16, 16);
+  icons.ReplaceWithTransparentColor(slot, blank, blank.Pixel(0, 0));
+}
+
+// Slot 0 shows pixels, slot 1 is all transparent, slot 2 has no image at all.
+EditorState StateWithAnEmptySlot() {
+  EditorState state = SmallState();
+  MakeBlank(state.ImageList1, 1);
+  return state;
+}
+
+TEST(SlotListAccessibility, EachRowIsItsSlotNumberAndCaptionAndAnEmptySlotIsDescribedSo) {
+  EditorState state = StateWithAnEmptySlot();
+  SlotList list(state.ImageList1, state.ListBox1);
+  list.resize(175, 200);
+  list.show();
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+  ASSERT_NE(view, nullptr);
+  QAccessibleTableInterface* table = view->tableInterface();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->rowCount(), 3);
+  const auto cell = [&](int row) { return table->cellAt(row, 0); };
+  const struct {
+    int row;
+    const char* name;
+    const char* description;
+  } expected[] = {{0, "0 新規作成", ""}, {1, "1 Open", "空"}, {2, "2 Plain", "空"}};
+  for (const auto& row : expected) {
+    SCOPED_TRACE(row.name);
+    QAccessibleInterface* shown = cell(row.row);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(QAccessible::Name), QString::fromUtf8(row.name));
+    EXPECT_EQ(shown->text(QAccessible::Description), QString::fromUtf8(row.description));
+  }
+
+  // A slot cleared later is described as empty once the list is refreshed.
+  MakeBlank(state.ImageList1, 0);
+  list.Refresh();
+  EXPECT_EQ(cell(0)->text(QAccessible::Description), QStringLiteral("空"));
+}
+
+TEST(SlotListDefaults, ThePrinterRowIsReadAsFivePrinting) {
+  EditorState state;
+  LoadStoredLayout(state);
+  SlotList list(state.ImageList1, state.ListBox1);
+  const QModelIndex printer = list.model()->index(5, 0);
+  EXPECT_EQ(printer.data(Qt::AccessibleTextRole).toString(), QStringLiteral("5 印刷"));
+  EXPECT_FALSE(printer.data(Qt::AccessibleDescriptionRole).isValid());
+}
+
+// ---- Caption colour
+
+// The pixel of the caption area that differs most from the fill: the core of a glyph stroke,
+// drawn in the caption's colour (within a step or two: the edges of glyphs are smoothed).
+Colour CaptionColour(const QImage& row, Colour fill) {
+  const auto distance = [fill](QRgb pixel) {
+    return std::abs(qRed(pixel) - Red(fill)) + std::abs(qGreen(pixel) - Green(fill)) +
+           std::abs(qBlue(pixel) - Blue(fill));
+  };
+  QRgb farthest = ToQColor(fill).rgb();
+  for (int y = SlotListDelegate::kTextTop; y < row.height(); ++y) {
+    for (int x = SlotListDelegate::kTextLeft; x < row.width(); ++x) {
+      if (distance(row.pixel(x, y)) > distance(farthest)) farthest = row.pixel(x, y);
+    }
+  }
+  return FromQColor(QColor(farthest));
+}
+
+// True when each channel of the colours is within a few steps.
+bool Near(Colour a, Colour b) {
+  constexpr int kSteps = 8;
+  return std::abs(Red(a) - Red(b)) <= kSteps && std::abs(Green(a) - Green(b)) <= kSteps &&
+         std::abs(Blue(a) - Blue(b)) <= kSteps;
+}
+
+struct CaptionColourCase {
+  const char* name;
+  Colour background;
+  Colour caption;
+};
+void PrintTo(const CaptionColourCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class CaptionColourTest : public ::testing::TestWithParam<CaptionColourCase> {};
+
+// An unselected row's caption is black on a light background and white on a dark one; a
+// selected row keeps the highlight colours whatever the background.
+TEST_P(CaptionColourTest, CaptionsStandOutFromTheBackgroundAndTheSelectionKeepsTheHighlight) {
+  const CaptionColourCase& row = GetParam();
+  EditorState state = SmallState();
+  SlotList list(state.ImageList1, state.ListBox1);
+  list.SetBackgroundColour(row.background);
+  const QImage plain = PaintRow(list, {});
+  EXPECT_EQ(FromQColor(plain.pixelColor(17, 1)), ResolveColour(row.background));
+  EXPECT_TRUE(Near(CaptionColour(plain, ResolveColour(row.background)), row.caption));
+
+  const Colour highlight = ResolveColour(colours::kHighlight);
+  const QImage selected = PaintRow(list, QStyle::State_Selected);
+  EXPECT_EQ(FromQColor(selected.pixelColor(17, 1)), highlight);
+  EXPECT_TRUE(Near(CaptionColour(selected, highlight), ResolveColour(colours::kHighlightText)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backgrounds, CaptionColourTest,
+    ::testing::Values(CaptionColourCase{"ButtonFace", colours::kButtonFace, colours::kBlack},
+                      CaptionColourCase{"White", colours::kWhite, colours::kBlack},
+                      CaptionColourCase{"LightYellow", Rgb(0xFF, 0xF0, 0x80), colours::kBlack},
+                      CaptionColourCase{"Navy", Rgb(0x00, 0x00, 0x80), colours::kWhite},
+                      CaptionColourCase{"DarkGrey", Rgb(0x40, 0x40, 0x40), colours::kWhite},
+                      CaptionColourCase{"Black", colours::kBlack, colours::kWhite}),
+    [](const ::testing::TestParamInfo<CaptionColourCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // ---- Captions too long for the row
 
