@@ -6,24 +6,17 @@
 # Usage: StartupLoadCheck.sh PROGRAM
 set -eu
 program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
 done
 exec xvfb-run -a -s "-screen 0 800x600x24" sh -c '
 set -eu
 program=$1
+. "$2/XSession.sh"
 work=$(mktemp -d)
 app=""
 trap "kill \$app 2>/dev/null || true; rm -rf \"\$work\"" EXIT
-fail() { echo "$*" >&2; exit 1; }
-# Runs a check until it holds, for up to ten seconds (a loaded machine is slow, never wrong).
-wait_until() {
-  for attempt in $(seq 100); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 cd "$work"  # no definition file here
 # Recovery files of this run only: none to offer, and none left in the state folder of the user.
 export XDG_STATE_HOME="$work/state"
@@ -47,4 +40,4 @@ xdotool mousemove --window "$window" 60 200 sleep 0.2 click 3 sleep 0.5 \
 wait_until "grep -q \"/qtbase_ja\.qm\$\" \"$maps\"" ||
   fail "the colour dialog did not load Qt'\''s Japanese texts (is qtbase_ja.qm installed?)"
 echo "ok: nothing loaded at start; the colour dialog loaded $(grep -o "[^ ]*qtbase_ja\.qm$" "$maps" | head -n 1)"
-' check "$program"
+' check "$program" "$here"

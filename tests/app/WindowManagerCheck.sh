@@ -14,7 +14,7 @@ set -eu
 program=$(realpath "$1")
 tool=$(realpath "$2")
 window_tests=$(realpath "${3:-/dev/null}")
-recovery_check=$(dirname "$(realpath "$0")")/RecoveryCheck.sh
+here=$(dirname "$(realpath "$0")")
 for needed in xvfb-run openbox xdotool xprop xwininfo import compare convert; do
   command -v "$needed" >/dev/null || { echo "missing $needed (scripts/setup installs it)" >&2; exit 1; }
 done
@@ -23,23 +23,15 @@ set -eu
 program=$1
 tool=$2
 window_tests=$3
-recovery_check=$4
+here=$4
+. "$here/XSession.sh"
 work=$(mktemp -d)
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
 app=""
+wm=""
 wm2=""
 trap "kill \$app \$wm \$wm2 2>/dev/null || true; rm -rf \"\$work\"" EXIT
-
-fail() { echo "$*" >&2; exit 1; }
-# Runs a check until it holds, for up to ten seconds (a loaded machine is slow, never wrong).
-wait_until() {
-  for attempt in $(seq 100); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+start_openbox "$DISPLAY" "$work/openbox.log" || fail "openbox did not start"
+wm=$!
 # The frame: left, right, top, bottom.
 extents() { xprop -id "$window" _NET_FRAME_EXTENTS | sed "s/.*= //; s/,//g"; }
 # Outer rectangle "X Y WIDTH HEIGHT" from the client area and the frame.
@@ -51,7 +43,6 @@ outer() {
     END { print x - l, y - t, w + l + r, h + t + b }"
 }
 property() { xprop -id "$window" "$1" | sed "s/^[^=]*= //"; }
-find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
 # Waits for the box captioned exactly "確認" ($2 says which, for the messages), checks its
 # caption and answers it with the key $1.
 answer_confirmation() {
@@ -73,8 +64,6 @@ menu_open() {
   return 1
 }
 
-wait_until "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q \"window id\"" ||
-  fail "openbox did not start"
 cd "$work"  # no definition file here
 # Recovery files of this run only: none to offer, and none left in the state folder of the user.
 export XDG_STATE_HOME="$work/state"
@@ -205,16 +194,14 @@ sleep 0.5
 running || fail "the window went after the question"
 echo "ok: Ctrl+Z after the command-line open, Ctrl+S then Enter, the question $title and Escape"
 
-. "$recovery_check"
+. "$here/RecoveryCheck.sh"
 
 [ "$window_tests" = /dev/null ] && exit 0
 second="${DISPLAY%.*}.1"
-DISPLAY=$second openbox --sm-disable >"$work/openbox2.log" 2>&1 &
+start_openbox "$second" "$work/openbox2.log" || fail "openbox did not start on the second screen"
 wm2=$!
-wait_until "DISPLAY=$second xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q \"window id\"" ||
-  fail "openbox did not start on the second screen"
 DISPLAY=$second QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$window_tests" \
   --gtest_filter=IconEditorWindowTest.EditorOpensInsideTheScreenWithEveryCellVisible \
   >"$work/editor.log" 2>&1 || { cat "$work/editor.log" >&2; fail "the pixel editor does not fit 1280x1024 at scale 2"; }
 grep "^editor at" "$work/editor.log" || fail "the pixel editor check did not run"
-' check "$program" "$tool" "$window_tests" "$recovery_check"
+' check "$program" "$tool" "$window_tests" "$here"
