@@ -11,6 +11,7 @@ inline constexpr std::string_view kPaste = "貼り付け";
 inline constexpr std::string_view kClear = "削除";
 inline constexpr std::string_view kOpen = "開く";
 inline constexpr std::string_view kIconEdit = "アイコンの編集";
+inline constexpr std::string_view kTakeFromOtherSet = "ほかのセットから取り込む";
 inline constexpr std::string_view kUndo = "元に戻す";
 inline constexpr std::string_view kRedo = "やり直し";
 

@@ -372,6 +372,17 @@ std::optional<Picture> ReadPictureWithQt(const ByteSource& source, std::string_v
   return PictureFromImageWithAlpha(*image);
 }
 
+std::optional<Picture> ReadIconPictureWithQt(const ByteSource& source, std::string_view fileName) {
+  ByteSourceDevice device(source);
+  std::optional<QImage> image = ReadFromDevice(device, fileName);
+  if (!image) return std::nullopt;
+  if (image->width() != kSvgSide || image->height() != kSvgSide) {
+    *image = image->convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                 .scaled(kSvgSide, kSvgSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  return PictureFromImageWithAlpha(*image);
+}
+
 bool EnsureGuiApplication() {
   if (QCoreApplication::instance() != nullptr) {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
