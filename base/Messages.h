@@ -58,6 +58,9 @@ inline constexpr std::string_view kInvalidBitmap = "ビットマップイメー�
 inline constexpr std::string_view kClipboardOpenError = "クリップボードを開くことができません";
 inline constexpr std::string_view kUnsupportedClipboardData = "未対応のクリップボード データです";
 
+// Icon themes
+inline constexpr std::string_view kThemeNotFound = "テーマ %s が見つかりません";
+
 // Numbers
 inline constexpr std::string_view kNotAnInteger = "'%s' は整数ではありません";
 
