@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -132,7 +133,11 @@ TakeIconsDialog::TakeIconsDialog(const TImageList& current, std::vector<std::str
                            FromUtf8(texts::kTakeColumnCurrent),
                            FromUtf8(texts::kTakeColumnSource)});
   BuildRows();
-  table_->resizeColumnToContents(kSlotColumn);
+  // Room for the check box beside the widest number, before any row has its check box.
+  const int checkBox = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                       style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+  table_->setColumnWidth(kSlotColumn,
+                         checkBox + fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
   table_->resizeColumnToContents(kCaptionColumn);
   table_->setColumnWidth(kCurrentColumn, kCellSize.width() + 16);
   table_->header()->setStretchLastSection(true);
