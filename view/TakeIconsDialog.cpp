@@ -23,6 +23,7 @@
 #include "pictures/ImageConversion.h"
 #include "pictures/PictureReaders.h"
 #include "pictures/QtText.h"
+#include "resources/Resources.h"
 #include "storage/File.h"
 #include "storage/IconSetFile.h"
 #include "themes/IconThemes.h"
@@ -227,7 +228,7 @@ void TakeIconsDialog::WorkDone() {
 void TakeIconsDialog::ListThemes() {
   StartWork(0, [this](unsigned job) {
     const themes::IconThemes themes(searchPath_);
-    const int of = static_cast<int>(captions_.size());
+    const int of = static_cast<int>(resources::SlotIconNames().size());
     for (const std::string& theme : themes.InstalledThemes()) {
       if (stop_) return;
       const int count = CountExactSlots(themes, theme);
@@ -247,7 +248,6 @@ void TakeIconsDialog::ListThemes() {
 void TakeIconsDialog::SourceChosen(int index) {
   const QVariant theme = source_->itemData(index, kThemeRole);
   if (theme.isValid()) {
-    previousSource_ = index;
     ShowTheme(theme.toString());
     return;
   }
@@ -275,6 +275,7 @@ void TakeIconsDialog::ClearSource() {
 void TakeIconsDialog::ShowTheme(const QString& theme) {
   const int index = source_->findData(theme, kThemeRole);
   if (index >= 0) source_->setCurrentIndex(index);
+  previousSource_ = index;
   ClearSource();
   const std::string name = theme.toStdString();
   const int rows = static_cast<int>(captions_.size());
