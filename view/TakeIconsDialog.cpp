@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/Errors.h"
+#include "base/Messages.h"
 #include "base/Text.h"
 #include "commands/ReservedNames.h"
 #include "desktop/Checkerboard.h"
@@ -197,7 +199,19 @@ void TakeIconsDialog::StartWork(int progressSteps, std::function<void(unsigned j
   progress_->setRange(0, progressSteps);
   progress_->setValue(0);
   progressDelay_->start();
-  worker_ = std::thread([work = std::move(work), job] { work(job); });
+  worker_ = std::thread([this, work = std::move(work), job] {
+    // An error must not leave the thread (that would end the program): the window's thread shows
+    // it in the error box, as it shows every error.
+    try {
+      work(job);
+    } catch (const Error& error) {
+      ReportFailure(job, error.Message());
+    } catch (const std::bad_alloc&) {
+      ReportFailure(job, std::string(messages::kOutOfMemory));
+    } catch (const std::exception& error) {
+      ReportFailure(job, error.what());
+    }
+  });
 }
 
 void TakeIconsDialog::StopWork() {
@@ -217,6 +231,13 @@ void TakeIconsDialog::Deliver(unsigned job, std::function<void()> result) {
         if (job == job_) result();
       },
       Qt::QueuedConnection);
+}
+
+void TakeIconsDialog::ReportFailure(unsigned job, std::string message) {
+  Deliver(job, [this, message = std::move(message)] {
+    WorkDone();
+    ShowErrorBox(this, message);
+  });
 }
 
 void TakeIconsDialog::WorkDone() {

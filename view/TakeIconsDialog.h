@@ -83,6 +83,8 @@ class TakeIconsDialog : public QDialog {
   void StartWork(int progressSteps, std::function<void(unsigned job)> work);
   void StopWork();
   void Deliver(unsigned job, std::function<void()> result);
+  // The job ended with an error: the error box, on the window's thread.
+  void ReportFailure(unsigned job, std::string message);
   void WorkDone();
 
   TImageList current_;

@@ -143,6 +143,20 @@ TEST_F(TakeIconsDialogTest, CancelledSetFileKeepsTheSourceShown) {
   EXPECT_EQ(CheckedSlots(*dialog), (std::vector<int>{0, 1, 2}));
 }
 
+TEST_F(TakeIconsDialogTest, ProgressWaitsAMomentAndCountsTheRows) {
+  const auto dialog = Open();
+  QSignalSpy shown(dialog.get(), &TakeIconsDialog::sourceShown);
+  dialog->ShowTheme(QStringLiteral("fake"));
+  EXPECT_TRUE(dialog->Working());
+  // Not shown at once: a job shorter than a moment makes no flicker.
+  EXPECT_FALSE(dialog->Progress()->isVisible());
+  EXPECT_EQ(dialog->Progress()->maximum(), 4);
+  ASSERT_TRUE(shown.wait(5000));
+  EXPECT_FALSE(dialog->Working());
+  EXPECT_FALSE(dialog->Progress()->isVisible());
+  EXPECT_EQ(dialog->Progress()->value(), 4);
+}
+
 TEST_F(TakeIconsDialogTest, ClosingWhileTheWorkerRendersWaitsForItSafely) {
   auto dialog = Open();
   dialog->ShowTheme(QStringLiteral("fake"));
