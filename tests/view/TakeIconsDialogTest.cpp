@@ -149,11 +149,11 @@ TEST_F(TakeIconsDialogTest, ProgressWaitsAMomentAndCountsTheRows) {
   dialog->ShowTheme(QStringLiteral("fake"));
   EXPECT_TRUE(dialog->Working());
   // Not shown at once: a job shorter than a moment makes no flicker.
-  EXPECT_FALSE(dialog->Progress()->isVisible());
+  EXPECT_TRUE(dialog->Progress()->isHidden());
   EXPECT_EQ(dialog->Progress()->maximum(), 4);
   ASSERT_TRUE(shown.wait(5000));
   EXPECT_FALSE(dialog->Working());
-  EXPECT_FALSE(dialog->Progress()->isVisible());
+  EXPECT_TRUE(dialog->Progress()->isHidden());
   EXPECT_EQ(dialog->Progress()->value(), 4);
 }
 
