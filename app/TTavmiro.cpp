@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOption>
@@ -111,8 +112,8 @@ TTavmiro::TTavmiro(Options options)
   });
   connect(ListBox1, &SlotList::fileDropped, this,
           [this](int row, const QString& path) { Dispatch([&] { FileDroppedOnRow(row, path); }); });
-  connect(ListBox1, &SlotList::imageDropped, this, [this](int row, const QImage& image) {
-    Dispatch([&] { ImageDroppedOnRow(row, image); });
+  connect(ListBox1, &SlotList::imageDropped, this, [this](int row, const QMimeData* data) {
+    Dispatch([&] { ImageDroppedOnRow(row, *data); });
   });
   connect(ListBox1, &SlotList::iconEditRequested, this,
           [this] { Dispatch([this] { EditIcon1Click(); }); });
@@ -170,6 +171,8 @@ void TTavmiro::CreateToolBar() {
     button->setIconSize(QSize(16, 16));
     button->setIcon(QIcon(QPixmap::fromImage(ImageFromImageList(state_.ImageList2, picture))));
     button->setToolTip(FromUtf8(hint));
+    // The button shows only a picture: screen readers name it by its hint.
+    button->setAccessibleName(FromUtf8(hint));
     button->setFocusPolicy(Qt::NoFocus);
     if (handler != nullptr) {
       connect(button, &QToolButton::clicked, this,
@@ -230,6 +233,10 @@ void TTavmiro::CreatePopupMenu1() {
   Save1 = AddMenuItem(PopupMenu1, "Save1", texts::kMenuSave, &TTavmiro::ToolButton2Click);
   N2 = AddMenuItem(PopupMenu1, "N2", "-", nullptr);
   N1 = AddMenuItem(PopupMenu1, "N1", texts::kMenuImport, &TTavmiro::ToolButton3Click);
+  // The tool bar's drop-down menu is also a submenu here, so the keyboard reaches the modes: the
+  // same items in the same check group, whichever menu they are chosen in.
+  TransparencyPixel1 = PopupMenu1->addMenu(PopupMenu2);
+  TransparencyPixel1->setObjectName(QStringLiteral("TransparencyPixel1"));
   Copy1 = AddMenuItem(PopupMenu1, "Copy1", texts::kMenuCopy, &TTavmiro::Copy1Click);
   Paste1 = AddMenuItem(PopupMenu1, "Paste1", texts::kMenuPaste, &TTavmiro::Paste1Click);
   EditIcon1 = AddMenuItem(PopupMenu1, "EditIcon1", texts::kMenuEditIcon, &TTavmiro::EditIcon1Click);
@@ -299,6 +306,7 @@ void TTavmiro::ShowContextMenuAtSelection() {
 void TTavmiro::CreatePopupMenu2() {
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+  PopupMenu2->setTitle(FromUtf8(texts::kMenuTransparencyPixel));
   auto* group = new QActionGroup(PopupMenu2);
   group->setExclusive(true);
   auto addMode = [this, group](const char* name, std::string_view caption) {
@@ -393,16 +401,14 @@ void TTavmiro::Redo1Click() {
 }
 
 void TTavmiro::FileDroppedOnRow(int row, const QString& path) {
-  ListBox1->SelectSlot(row);
   const BusyCursor busy;
-  ImportPictureFile(state_, desktop_, QFile::encodeName(path).toStdString());
+  DropFileOnRow(state_, desktop_, row, QFile::encodeName(path).toStdString());
 }
 
-void TTavmiro::ImageDroppedOnRow(int row, const QImage& image) {
-  ListBox1->SelectSlot(row);
+void TTavmiro::ImageDroppedOnRow(int row, const QMimeData& data) {
   const BusyCursor busy;
-  // Image data dropped from another program is taken as Paste takes the clipboard's.
-  ImportPicture(state_, desktop_, PictureFromClipboardImage(image), steps::kPaste);
+  // Read as Paste reads the clipboard: bounded before any reader decodes it.
+  DropPictureOnRow(state_, desktop_, row, ReadOfferedPicture(&data));
 }
 
 // --- closing and placing

@@ -13,6 +13,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QToolBar;
 class QToolButton;
 
@@ -63,7 +64,7 @@ class TTavmiro : public QWidget {
   void Undo1Click();  // Ctrl+Z
   void Redo1Click();  // Ctrl+Y, Ctrl+Shift+Z
   void FileDroppedOnRow(int row, const QString& path);
-  void ImageDroppedOnRow(int row, const QImage& image);
+  void ImageDroppedOnRow(int row, const QMimeData& data);
   // Shift+F10 and the Menu key.
   void ShowContextMenuAtSelection();
 
@@ -87,6 +88,7 @@ class TTavmiro : public QWidget {
   QAction* Save1 = nullptr;
   QAction* N2 = nullptr;
   QAction* N1 = nullptr;
+  QAction* TransparencyPixel1 = nullptr;  // opens PopupMenu2 as a submenu
   QAction* Copy1 = nullptr;
   QAction* Paste1 = nullptr;
   QAction* EditIcon1 = nullptr;

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -149,10 +150,69 @@ std::string_view Environment(const char* name) {
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
+// The language part of a locale name: "ja" of "ja_JP.UTF-8", "ja_JP@modifier" or "ja".
+std::string_view LanguageOf(std::string_view locale) {
+  return locale.substr(0, locale.find_first_of("_.@"));
+}
+
+bool IsUnsetLanguage(std::string_view language) {
+  return language.empty() || language == "C" || language == "POSIX";
+}
+
+// The answer of the first entry of a LANGUAGE list that names a language Qt has texts for.
+std::optional<bool> JapaneseByLanguageList(std::string_view list) {
+  while (!list.empty()) {
+    const std::size_t colon = list.find(':');
+    const std::string_view language = LanguageOf(list.substr(0, colon));
+    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    if (language.empty()) continue;  // "::" or a trailing ":"
+    if (language == "ja" || IsUnsetLanguage(language)) return true;
+    if (language == "en") return false;
+  }
+  return std::nullopt;
+}
+
+// Texts of Qt's file dialog that Debian's qtbase_ja.qm has no entry for: the type of a folder, of
+// a drive and of anything else that is not a file, in the file list's type column.
+struct MissingQtText {
+  const char* context;
+  const char* source;
+  const char* disambiguation;
+  std::string_view japanese;
+};
+constexpr MissingQtText kMissingQtTexts[] = {
+    {"QAbstractFileIconProvider", "Folder", "All other platforms", texts::kQtFolder},
+    {"QAbstractFileIconProvider", "Drive", nullptr, texts::kQtDrive},
+    {"QAbstractFileIconProvider", "Unknown", "All other platforms", texts::kQtUnknown},
+};
+
+bool SameText(const char* a, const char* b) {
+  if (a == nullptr || b == nullptr)
+    return (a == nullptr || *a == '\0') == (b == nullptr || *b == '\0');
+  return std::string_view(a) == b;
+}
+
+// Qt's Japanese catalogue, with our own entries where it has none.
+class JapaneseQtTranslator : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                    int n) const override {
+    QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+    if (!text.isEmpty()) return text;
+    for (const MissingQtText& missing : kMissingQtTexts) {
+      if (SameText(missing.context, context) && SameText(missing.source, sourceText) &&
+          SameText(missing.disambiguation, disambiguation))
+        return FromUtf8(missing.japanese);
+    }
+    return {};
+  }
+};
+
 }  // namespace
 
-bool WantsJapaneseQtTexts(std::string_view lcAll, std::string_view lcMessages,
-                          std::string_view lang) {
+bool WantsJapaneseQtTexts(std::string_view language, std::string_view lcAll,
+                          std::string_view lcMessages, std::string_view lang) {
   std::string_view locale;
   for (const std::string_view setting : {lcAll, lcMessages, lang}) {
     if (!setting.empty()) {
@@ -160,9 +220,11 @@ bool WantsJapaneseQtTexts(std::string_view lcAll, std::string_view lcMessages,
       break;
     }
   }
-  // Only the language part matters: "ja_JP.UTF-8", "ja_JP@modifier", "ja".
-  const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
-  return language.empty() || language == "C" || language == "POSIX" || language == "ja";
+  const std::string_view localeLanguage = LanguageOf(locale);
+  // As gettext does, the C locale reads no LANGUAGE.
+  if (IsUnsetLanguage(localeLanguage)) return true;
+  if (!language.empty()) return JapaneseByLanguageList(language).value_or(false);
+  return localeLanguage == "ja";
 }
 
 QTranslator* InstallQtTranslations() {
@@ -170,9 +232,10 @@ QTranslator* InstallQtTranslations() {
   if (installed) return installed;
   auto* application = QCoreApplication::instance();
   if (application == nullptr ||
-      !WantsJapaneseQtTexts(Environment("LC_ALL"), Environment("LC_MESSAGES"), Environment("LANG")))
+      !WantsJapaneseQtTexts(Environment("LANGUAGE"), Environment("LC_ALL"),
+                            Environment("LC_MESSAGES"), Environment("LANG")))
     return nullptr;
-  auto translator = std::make_unique<QTranslator>(application);
+  auto translator = std::make_unique<JapaneseQtTranslator>(application);
   if (!translator->load(QStringLiteral("qtbase_ja"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
       !QCoreApplication::installTranslator(translator.get()))

@@ -29,18 +29,23 @@ void InstallSystemColours(const QPalette& palette);
 // (12-pixel character height).
 QFont UiFont();
 
-// True when the user's locale for messages asks for Japanese or for nothing in particular: the
-// first of LC_ALL, LC_MESSAGES and LANG that is set and not empty decides; "C", "POSIX" (with or
-// without a codeset such as ".UTF-8") and no setting at all count as unset. An unset variable is
-// passed as an empty string.
-bool WantsJapaneseQtTexts(std::string_view lcAll, std::string_view lcMessages,
-                          std::string_view lang);
+// True when the user's language for messages is Japanese or nothing in particular, read as
+// gettext reads it: the locale is the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty; "C", "POSIX" (with or without a codeset such as ".UTF-8") and no setting at all count as
+// unset and mean Japanese, whatever LANGUAGE says. Otherwise LANGUAGE, when set, comes first: the
+// first entry of its list (separated by ":") in a language Qt has texts for decides, Japanese
+// ("ja") or Qt's own English ("en"; "C" and "POSIX" count as unset); entries in other languages
+// are passed over, and a list of nothing else leaves Qt's texts as they are. Without LANGUAGE the
+// locale's language decides. An unset variable is passed as an empty string.
+bool WantsJapaneseQtTexts(std::string_view language, std::string_view lcAll,
+                          std::string_view lcMessages, std::string_view lang);
 
 // Qt's own texts (file and colour dialogs, standard buttons) in Japanese: for a Japanese or unset
-// locale, loads qtbase_ja.qm from Qt's translations folder and installs it in the application.
-// The program's own texts are not translated and stay as they are. Returns the installed
-// translator (a child of the application; the same one on later calls), or nullptr when the
-// locale asks for another language or the file is missing. Needs the application object.
+// language, loads qtbase_ja.qm from Qt's translations folder and installs it in the application,
+// with the few texts of Qt's file dialog that it lacks ("Folder", "Drive", "Unknown") from a
+// catalogue of our own. The program's own texts are not translated and stay as they are. Returns
+// the installed translator (a child of the application; the same one on later calls), or nullptr
+// when the language is another or the file is missing. Needs the application object.
 QTranslator* InstallQtTranslations();
 
 }  // namespace tavmiro

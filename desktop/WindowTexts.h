@@ -25,6 +25,8 @@ inline constexpr std::string_view kHintTransparencyPixel = "透過ピクセル";
 inline constexpr std::string_view kMenuOpen = "開く";
 inline constexpr std::string_view kMenuSave = "保存";
 inline constexpr std::string_view kMenuImport = "ファイルから読込む";
+// The submenu of the six transparency modes, the tool bar's drop-down menu itself.
+inline constexpr std::string_view kMenuTransparencyPixel = "透過ピクセル";
 inline constexpr std::string_view kMenuCopy = "コピー";
 inline constexpr std::string_view kMenuPaste = "貼り付け";
 inline constexpr std::string_view kMenuEditIcon = "アイコンの編集...";
@@ -35,6 +37,9 @@ inline constexpr std::string_view kMenuStayOnTop = "常に最前面";
 inline constexpr std::string_view kMenuWriteDefinitionFile = "初期化ファイルの作成";
 inline constexpr std::string_view kMenuClose = "閉じる";
 
+// What screen readers hear for a row whose slot shows no pixel at all.
+inline constexpr std::string_view kEmptySlotDescription = "空";
+
 // Transparency modes, in menu order (the position is the mode).
 inline constexpr std::string_view kModeTopLeft = "左上";
 inline constexpr std::string_view kModeBottomLeft = "左下";
@@ -43,17 +48,18 @@ inline constexpr std::string_view kModeBottomRight = "右下";
 inline constexpr std::string_view kModeAskPosition = "任意の位置";
 inline constexpr std::string_view kModeNone = "なし";
 
-// File dialogs: description and pattern of each filter (the picture dialog has three, the bitmap
-// filter selected the first time).
+// File dialogs: description and pattern of each filter (the picture dialog has three, in this
+// order, the picture formats' filter selected the first time).
 inline constexpr std::string_view kIconSetFilterName = "Quenlar用ｱｲｺﾝﾌｧｲﾙ";
 inline constexpr std::string_view kIconSetFilterPattern = "*.cmp";
 inline constexpr std::string_view kIconSetDefaultSuffix = "cmp";
+inline constexpr std::string_view kImageFilterName =
+    "画像ファイル (*.bmp *.png *.ico *.cur *.svg *.svgz *.gif *.jpg *.jpeg *.webp *.tif *.tiff "
+    "*.tga)";
+inline constexpr std::string_view kImageFilterPattern =
+    "*.bmp *.png *.ico *.cur *.svg *.svgz *.gif *.jpg *.jpeg *.webp *.tif *.tiff *.tga";
 inline constexpr std::string_view kPictureFilterName = "ビットマップ (*.bmp)";
 inline constexpr std::string_view kPictureFilterPattern = "*.bmp";
-inline constexpr std::string_view kImageFilterName =
-    "画像ファイル (*.png *.ico *.svg *.gif *.jpg *.jpeg *.webp *.tif *.tiff *.tga *.bmp)";
-inline constexpr std::string_view kImageFilterPattern =
-    "*.png *.ico *.svg *.gif *.jpg *.jpeg *.webp *.tif *.tiff *.tga *.bmp";
 inline constexpr std::string_view kAllFilesFilterName = "すべてのファイル (*)";
 inline constexpr std::string_view kAllFilesFilterPattern = "*";
 
@@ -66,10 +72,16 @@ inline constexpr std::string_view kToolFill = "塗りつぶし";
 inline constexpr std::string_view kToolPicker = "スポイト";
 inline constexpr std::string_view kToolLine = "直線";
 inline constexpr std::string_view kToolRectangle = "四角形";
-inline constexpr std::string_view kHintPencil = "鉛筆 (左ボタン: 現在の色、右ボタン: 透明)";
-inline constexpr std::string_view kHintPicker = "スポイト (どの道具でも Ctrl+クリック)";
+// A tool's tool tip is its name and key, then one of these lines.
+inline constexpr std::string_view kHintPencil =
+    "左ボタン: 現在の色、右ボタン: 透明、Shift+クリック: 前の点から直線";
+inline constexpr std::string_view kHintEraser = "Shift+クリック: 前の点から直線";
+inline constexpr std::string_view kHintLine = "Shift+クリック: 前の点から引く";
+inline constexpr std::string_view kHintPicker =
+    "どの道具でも Ctrl+クリック、色を取ると前の道具に戻る";
 // The transparent choice beside the current colour, and a transparent pixel in the status line.
 inline constexpr std::string_view kTransparentChoice = "透明";
+inline constexpr std::string_view kCurrentColour = "現在の色";
 inline constexpr std::string_view kHintCurrentColour = "現在の色 (クリックで色の選択)";
 inline constexpr std::string_view kUsedColours = "使用中の色";
 inline constexpr std::string_view kBasicColours = "基本の色";
@@ -110,6 +122,16 @@ inline constexpr std::string_view kConfirmSaveText = "イメージファイル�
 inline constexpr std::string_view kConfirmYes = "はい(&Y)";
 inline constexpr std::string_view kConfirmNo = "いいえ(&N)";
 inline constexpr std::string_view kConfirmCancel = "キャンセル";
+// Save's question before it overwrites a file another program changed since it was opened or
+// saved (%s: the file's full path).
+inline constexpr std::string_view kChangedOnDiskText =
+    "ファイル %s は開いた後にほかのプログラムで変更されています。上書きしますか？";
+
+// Qt's file dialog: the types of a folder, a drive and anything else that is not a file, which
+// Qt's own Japanese catalogue lacks.
+inline constexpr std::string_view kQtFolder = "フォルダ";
+inline constexpr std::string_view kQtDrive = "ドライブ";
+inline constexpr std::string_view kQtUnknown = "不明";
 
 // The input box.
 inline constexpr std::string_view kInputOk = "OK";

@@ -1,6 +1,7 @@
 #include "graphics/Colour.h"
 
 #include <array>
+#include <cmath>
 
 namespace tavmiro {
 namespace {
@@ -52,6 +53,30 @@ void SetSystemColour(int index, Colour plain) {
 Colour ResolveColour(Colour colour) {
   if (!IsSystemColour(colour)) return colour;
   return SystemColour(static_cast<int>(colour & 0xFF));
+}
+
+namespace {
+
+// sRGB channel (0 ... 255) to linear light (0 ... 1).
+double LinearChannel(std::uint8_t value) {
+  const double channel = value / 255.0;
+  return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double RelativeLuminance(Colour colour) {
+  return 0.2126 * LinearChannel(Red(colour)) + 0.7152 * LinearChannel(Green(colour)) +
+         0.0722 * LinearChannel(Blue(colour));
+}
+
+}  // namespace
+
+Colour ContrastingTextColour(Colour background) {
+  // Contrast ratios (lighter + 0.05) / (darker + 0.05) against white (luminance 1) and black (0);
+  // on a tie black stays, as the window text usually is.
+  const double luminance = RelativeLuminance(background);
+  const double againstWhite = 1.05 / (luminance + 0.05);
+  const double againstBlack = (luminance + 0.05) / 0.05;
+  return againstWhite > againstBlack ? colours::kWhite : colours::kBlack;
 }
 
 }  // namespace tavmiro

@@ -55,4 +55,8 @@ void SetSystemColour(int index, Colour plain);
 // value is returned unchanged.
 Colour ResolveColour(Colour colour);
 
+// Black or white, whichever stands out more against the plain colour (by contrast of relative
+// luminance): text on a dark background is drawn white, on a light one black.
+Colour ContrastingTextColour(Colour background);
+
 }  // namespace tavmiro

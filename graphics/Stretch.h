@@ -10,6 +10,7 @@
 // when enlarging. All arithmetic is 64-bit.
 
 #include <cstdint>
+#include <vector>
 
 namespace tavmiro {
 
@@ -30,6 +31,21 @@ constexpr SourceSpan StretchSourceSpan(std::int64_t target, std::int64_t targetS
   const std::int64_t first = StretchSourceIndex(target, targetSize, sourceSize);
   const std::int64_t next = StretchSourceIndex(target + 1, targetSize, sourceSize);
   return {first, next > first ? next : first + 1};
+}
+
+// The source indices a stretch of sourceSize onto targetSize reads by nearest sample, in order:
+// every index when the source is no larger than the target (enlarging repeats them all), else the
+// source index of each target index. A picture cut down to these columns and rows stretches onto
+// targetSize exactly as the whole picture does, so a reader may keep only them.
+inline std::vector<std::int64_t> SampledSourceIndices(std::int64_t sourceSize,
+                                                      std::int64_t targetSize) {
+  std::vector<std::int64_t> indices;
+  const std::int64_t count = sourceSize <= targetSize ? sourceSize : targetSize;
+  indices.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (std::int64_t i = 0; i < count; ++i) {
+    indices.push_back(sourceSize <= targetSize ? i : StretchSourceIndex(i, targetSize, sourceSize));
+  }
+  return indices;
 }
 
 }  // namespace tavmiro

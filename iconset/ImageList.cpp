@@ -65,9 +65,15 @@ Image TakeBlock(const Bitmap& bitmap, int width, int height, MaskOf maskOf) {
 
 // Transparent pixels hold black; colours are plain.
 void Normalise(Image& image) {
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    image.mask[i] = image.mask[i] != 0 ? 1 : 0;
-    image.pixels[i] = image.mask[i] != 0 ? colours::kBlack : image.pixels[i] & 0x00FFFFFF;
+  // Plain pointers and count: stores through the mask's bytes may alias anything, so the loop
+  // must not read the vectors' own fields again on every pixel.
+  Colour* pixels = image.pixels.data();
+  std::uint8_t* mask = image.mask.data();
+  const std::size_t count = image.pixels.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t transparent = mask[i] != 0 ? 1 : 0;
+    mask[i] = static_cast<std::uint8_t>(transparent);
+    pixels[i] &= (transparent - 1) & 0x00FFFFFF;  // black when transparent
   }
 }
 
@@ -105,6 +111,12 @@ void TImageList::SetBkColor(Colour colour) {
   } else {
     bkColor_ = ResolveColour(colour) & 0x00FFFFFF;
   }
+}
+
+bool TImageList::HasVisiblePixel(int index) const {
+  if (index < 0 || index >= ImageCount()) return false;
+  const std::vector<std::uint8_t>& mask = images_[static_cast<std::size_t>(index)]->mask;
+  return std::any_of(mask.begin(), mask.end(), [](std::uint8_t bit) { return bit == 0; });
 }
 
 void TImageList::DrawImage(Bitmap& surface, int x, int y, int index) const {

@@ -117,6 +117,9 @@ class TImageList {
   // Raw access for the payload reader and writer. Copies of the set that share an image give the
   // same address for it.
   const Image& ImageAt(int index) const { return *images_.at(static_cast<std::size_t>(index)); }
+  // False when the set has no image at index or every pixel of it is transparent: the slot shows
+  // nothing.
+  bool HasVisiblePixel(int index) const;
   // Removes every image (the size and attributes stay).
   void Clear();
   // Appends an image of exactly Width x Height pixels; transparent pixels are stored black.

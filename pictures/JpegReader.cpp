@@ -12,9 +12,11 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "graphics/Stretch.h"
 
 namespace tavmiro {
 namespace {
@@ -175,76 +177,143 @@ bool ReadHeader(jpeg_decompress_struct& info, ErrorManager& errors, jpeg_source_
   return true;
 }
 
-bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, QImage& image,
-              std::vector<JSAMPLE>& row) {
-  if (setjmp(errors.jump) != 0) return false;
-  jpeg_start_decompress(&info);
-  if (info.output_width != static_cast<JDIMENSION>(image.width()) ||
-      info.output_height != static_cast<JDIMENSION>(image.height())) {
-    return false;
-  }
-  row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
-  while (info.output_scanline < info.output_height) {
-    const int y = static_cast<int>(info.output_scanline);
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    JSAMPROW target =
-        info.out_color_space == JCS_EXT_BGRA ? reinterpret_cast<JSAMPROW>(out) : row.data();
-    if (jpeg_read_scanlines(&info, &target, 1) != 1) return false;
+// One decoded row (grey, CMYK or already ARGB32's bytes) as ARGB32 pixels, the columns given.
+void ConvertRow(const jpeg_decompress_struct& info, const JSAMPLE* row,
+                std::span<const std::int64_t> columns, QRgb* out) {
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    const auto column = static_cast<std::size_t>(columns[x]);
     if (info.out_color_space == JCS_GRAYSCALE) {
-      for (int x = 0; x < image.width(); ++x) out[x] = qRgb(row[x], row[x], row[x]);
+      out[x] = qRgb(row[column], row[column], row[column]);
     } else if (info.out_color_space == JCS_CMYK) {
       // As Qt reads it: inverted (Adobe) CMYK, each colour multiplied by K.
-      for (int x = 0; x < image.width(); ++x) {
-        const JSAMPLE* cmyk = row.data() + std::size_t{4} * static_cast<std::size_t>(x);
-        const int k = cmyk[3];
-        out[x] = qRgb(k * cmyk[0] / 255, k * cmyk[1] / 255, k * cmyk[2] / 255);
-      }
+      const JSAMPLE* cmyk = row + 4 * column;
+      const int k = cmyk[3];
+      out[x] = qRgb(k * cmyk[0] / 255, k * cmyk[1] / 255, k * cmyk[2] / 255);
+    } else {
+      out[x] = reinterpret_cast<const QRgb*>(row)[column];
     }
   }
-  return true;
 }
 
-}  // namespace
+// The sampled columns of the sampled rows (every row and column: the whole picture) into the
+// image, which has one pixel for each; the row buffer holds one decoded row.
+bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, QImage& image,
+              std::vector<JSAMPLE>& row, const std::vector<std::int64_t>& columns,
+              const std::vector<std::int64_t>& rows, JDIMENSION width, JDIMENSION height) {
+  if (setjmp(errors.jump) != 0) return false;
+  jpeg_start_decompress(&info);
+  if (info.output_width != width || info.output_height != height) return false;
+  const bool whole = columns.size() == width && rows.size() == height;
+  std::size_t next = 0;  // the next sampled row
+  while (info.output_scanline < info.output_height && next < rows.size()) {
+    const bool sampled = rows[next] == static_cast<std::int64_t>(info.output_scanline);
+    // An opaque whole picture decodes straight into its image.
+    JSAMPROW target = whole && info.out_color_space == JCS_EXT_BGRA
+                          ? image.scanLine(static_cast<int>(info.output_scanline))
+                          : row.data();
+    if (jpeg_read_scanlines(&info, &target, 1) != 1) return false;
+    if (!sampled) continue;
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(next)));
+    if (target == row.data()) ConvertRow(info, row.data(), columns, out);
+    ++next;
+  }
+  jpeg_abort_decompress(&info);  // the rows after the last sampled one are never decoded
+  return next == rows.size();
+}
 
-std::optional<QImage> ReadJpeg(QIODevice& device, const SizeCheck& checkSize) {
-  const qint64 start = device.pos();
-  const int scans = CountJpegScans(device);
-  if (scans == 0 || scans > kMaxJpegScans || !device.seek(start)) return std::nullopt;
-
+// libjpeg's structures, set up to read the device, with the header read and the colours chosen.
+struct Reader {
   ErrorManager errors;
   Source source;
+  Decompress decompress;
+};
+
+bool StartReading(QIODevice& device, const SizeCheck& checkSize, Reader& reader) {
+  const qint64 start = device.pos();
+  const int scans = CountJpegScans(device);
+  if (scans == 0 || scans > kMaxJpegScans || !device.seek(start)) return false;
+
+  Source& source = reader.source;
   source.device = &device;
   source.manager.init_source = InitSource;
   source.manager.fill_input_buffer = FillInput;
   source.manager.skip_input_data = SkipInput;
   source.manager.resync_to_restart = jpeg_resync_to_restart;
   source.manager.term_source = TermSource;
-  Decompress decompress;
-  decompress.info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = Fail;
-  errors.manager.output_message = IgnoreMessage;
-  if (!ReadHeader(decompress.info, errors, &source.manager)) return std::nullopt;
+  jpeg_decompress_struct& info = reader.decompress.info;
+  info.err = jpeg_std_error(&reader.errors.manager);
+  reader.errors.manager.error_exit = Fail;
+  reader.errors.manager.output_message = IgnoreMessage;
+  if (!ReadHeader(info, reader.errors, &source.manager)) return false;
 
-  switch (decompress.info.jpeg_color_space) {
+  switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
-      decompress.info.out_color_space = JCS_GRAYSCALE;
+      info.out_color_space = JCS_GRAYSCALE;
       break;
     case JCS_CMYK:
     case JCS_YCCK:
-      decompress.info.out_color_space = JCS_CMYK;
+      info.out_color_space = JCS_CMYK;
       break;
     default:
-      decompress.info.out_color_space = JCS_EXT_BGRA;  // ARGB32's bytes, opaque
+      info.out_color_space = JCS_EXT_BGRA;  // ARGB32's bytes, opaque
       break;
   }
-  checkSize(static_cast<int>(decompress.info.image_width),
-            static_cast<int>(decompress.info.image_height));
-  QImage image(static_cast<int>(decompress.info.image_width),
-               static_cast<int>(decompress.info.image_height), QImage::Format_ARGB32);
+  checkSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+  return true;
+}
+
+// The picture decoded at eighths / 8 of its size, then only the pixels a stretch onto side x side
+// samples of that (every pixel when side is 0).
+std::optional<QImage> Decode(Reader& reader, int eighths, int side) {
+  jpeg_decompress_struct& info = reader.decompress.info;
+  info.scale_num = static_cast<unsigned>(eighths);
+  info.scale_denom = 8;
+  const JDIMENSION width = JpegScaledSide(info.image_width, eighths);
+  const JDIMENSION height = JpegScaledSide(info.image_height, eighths);
+  const auto indices = [side](JDIMENSION size) {
+    return SampledSourceIndices(size, side > 0 ? side : static_cast<std::int64_t>(size));
+  };
+  const std::vector<std::int64_t> columns = indices(width);
+  const std::vector<std::int64_t> rows = indices(height);
+  QImage image(static_cast<int>(columns.size()), static_cast<int>(rows.size()),
+               QImage::Format_ARGB32);
   if (image.isNull()) return std::nullopt;
-  std::vector<JSAMPLE> row;
-  if (!ReadRows(decompress.info, errors, image, row)) return std::nullopt;
+  const int components = info.out_color_space == JCS_GRAYSCALE ? 1 : 4;
+  std::vector<JSAMPLE> row(std::size_t{width} * static_cast<std::size_t>(components));
+  if (!ReadRows(info, reader.errors, image, row, columns, rows, width, height)) {
+    return std::nullopt;
+  }
   return image;
+}
+
+}  // namespace
+
+std::uint32_t JpegScaledSide(std::uint32_t side, int eighths) {
+  return static_cast<std::uint32_t>(
+      (std::uint64_t{side} * static_cast<std::uint64_t>(eighths) + 7) / 8);
+}
+
+int JpegScaleEighths(std::int64_t width, std::int64_t height, int side) {
+  const auto enough = [side](std::int64_t size, int eighths) {
+    const std::int64_t scaled = JpegScaledSide(static_cast<std::uint32_t>(size), eighths);
+    return scaled >= std::min<std::int64_t>(size, side);
+  };
+  int eighths = 1;
+  while (eighths < 8 && !(enough(width, eighths) && enough(height, eighths))) ++eighths;
+  return eighths;
+}
+
+std::optional<QImage> ReadJpeg(QIODevice& device, const SizeCheck& checkSize) {
+  Reader reader;
+  if (!StartReading(device, checkSize, reader)) return std::nullopt;
+  return Decode(reader, 8, 0);
+}
+
+std::optional<QImage> ReadSampledJpeg(QIODevice& device, const SizeCheck& checkSize, int side) {
+  Reader reader;
+  if (!StartReading(device, checkSize, reader)) return std::nullopt;
+  const jpeg_decompress_struct& info = reader.decompress.info;
+  return Decode(reader, JpegScaleEighths(info.image_width, info.image_height, side), side);
 }
 
 }  // namespace tavmiro

@@ -17,6 +17,8 @@
 
 #include "base/ByteOrder.h"
 #include "base/ImageBudget.h"
+#include "commands/PictureImport.h"
+#include "graphics/Stretch.h"
 #include "pictures/ByteView.h"
 #include "pictures/JpegReader.h"
 #include "pictures/PngReader.h"
@@ -200,14 +202,40 @@ void CheckBudget(int width, int height) {
                           static_cast<std::uint64_t>(std::max(height, 0)), 1, kQtPictureBudget);
 }
 
+// A PNG, whole or sampled for a stretch onto sampleSide x sampleSide (0: whole).
+std::optional<QImage> ReadPngFile(QIODevice& device, int sampleSide) {
+  if (sampleSide > 0) return ReadSampledPng(device, CheckBudget, sampleSide);
+  return ReadPng(device, CheckBudget);
+}
+
 // An icon's PNG image, read from its own bytes only.
-std::optional<QImage> ReadIconPng(QIODevice& device, qint64 start, const Candidate& chosen) {
+std::optional<QImage> ReadIconPng(QIODevice& device, qint64 start, const Candidate& chosen,
+                                  int sampleSide) {
   CheckBudget(chosen.width, chosen.height);
   const qint64 at = start + chosen.offset;
   QByteArray bytes = ReadAt(device, at, 0, std::min<qint64>(chosen.length, device.size() - at));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
-  return ReadPng(buffer, CheckBudget);
+  return ReadPngFile(buffer, sampleSide);
+}
+
+// The pixels of a decoded image that a stretch onto side x side samples, as ARGB32: only the
+// sampled rows are converted, so no second image of the whole picture's size is made.
+QImage SampledImage(const QImage& image, int side) {
+  const std::vector<std::int64_t> columns = SampledSourceIndices(image.width(), side);
+  const std::vector<std::int64_t> rows = SampledSourceIndices(image.height(), side);
+  QImage sampled(static_cast<int>(columns.size()), static_cast<int>(rows.size()),
+                 QImage::Format_ARGB32);
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const QImage row = image.copy(0, static_cast<int>(rows[y]), image.width(), 1)
+                           .convertToFormat(QImage::Format_ARGB32);
+    const auto* in = reinterpret_cast<const QRgb*>(row.constScanLine(0));
+    auto* out = reinterpret_cast<QRgb*>(sampled.scanLine(static_cast<int>(y)));
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+      out[x] = in[static_cast<std::size_t>(columns[x])];
+    }
+  }
+  return sampled;
 }
 
 // Qt's reader allocates a GIF's whole logical screen for its first frame.
@@ -219,16 +247,21 @@ void CheckGifScreen(const QByteArray& head) {
               static_cast<int>(GetLittle16(ByteView(head), kScreenHeight)));
 }
 
-std::optional<QImage> ReadRaster(QIODevice& device, qint64 start, const Format& format) {
+// The formats our own readers decode: PNG and JPEG straight into what a stretch samples, TGA whole.
+std::optional<QImage> ReadRaster(QIODevice& device, qint64 start, const Format& format,
+                                 int sampleSide) {
   std::optional<Candidate> chosen;
   if (format.kind == Kind::kIcon) {
     chosen = Closest(IconCandidates(device, start));
     if (!chosen) return std::nullopt;
-    if (chosen->png) return ReadIconPng(device, start, *chosen);
+    if (chosen->png) return ReadIconPng(device, start, *chosen, sampleSide);
   }
   if (!device.seek(start)) return std::nullopt;
-  if (format.name == "png") return ReadPng(device, CheckBudget);
-  if (format.name == "jpeg") return ReadJpeg(device, CheckBudget);
+  if (format.name == "png") return ReadPngFile(device, sampleSide);
+  if (format.name == "jpeg") {
+    if (sampleSide > 0) return ReadSampledJpeg(device, CheckBudget, sampleSide);
+    return ReadJpeg(device, CheckBudget);
+  }
   if (format.name == "tga") return ReadTga(device, CheckBudget);
   if (format.name == "gif") CheckGifScreen(device.peek(10));
   QImageReader reader(&device, format.name);
@@ -318,28 +351,44 @@ std::optional<QImage> ReadSvg(QIODevice& device, qint64 start, Kind kind) {
   return RenderSvg(text);
 }
 
-std::optional<QImage> ReadFromDevice(QIODevice& device, std::string_view fileName) {
+// The image, whole (sampleSide 0) or as much as a stretch onto sampleSide x sampleSide samples.
+std::optional<QImage> ReadFromDevice(QIODevice& device, std::string_view fileName, int sampleSide) {
   const qint64 start = device.pos();
   const QByteArray head = device.peek(4096);
   const std::optional<Format> format = Sniff(head, fileName);
   if (!format) return std::nullopt;
+  std::optional<QImage> image;
   if (format->kind == Kind::kSvg || format->kind == Kind::kSvgz) {
-    return ReadSvg(device, start, format->kind);
+    image = ReadSvg(device, start, format->kind);
+  } else {
+    image = ReadRaster(device, start, *format, sampleSide);
   }
-  return ReadRaster(device, start, *format);
+  const bool larger = image && (image->width() > sampleSide || image->height() > sampleSide);
+  if (sampleSide > 0 && larger) return SampledImage(*image, sampleSide);
+  return image;
+}
+
+std::optional<QImage> ReadFromBytes(const QByteArray& bytes, std::string_view fileName,
+                                    int sampleSide) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return ReadFromDevice(buffer, fileName, sampleSide);
 }
 
 }  // namespace
 
 std::optional<QImage> ReadAllowedImage(QIODevice& device, std::string_view fileName) {
-  return ReadFromDevice(device, fileName);
+  return ReadFromDevice(device, fileName, 0);
 }
 
 std::optional<QImage> ReadAllowedImage(const QByteArray& bytes, std::string_view fileName) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  return ReadFromDevice(buffer, fileName);
+  return ReadFromBytes(bytes, fileName, 0);
+}
+
+std::optional<QImage> ReadSampledImage(const QByteArray& bytes, std::string_view fileName,
+                                       int side) {
+  return ReadFromBytes(bytes, fileName, side);
 }
 
 Picture PictureFromImageWithAlpha(const QImage& source) {
@@ -367,7 +416,7 @@ Picture PictureFromImageWithAlpha(const QImage& source) {
 
 std::optional<Picture> ReadPictureWithQt(const ByteSource& source, std::string_view fileName) {
   ByteSourceDevice device(source);
-  std::optional<QImage> image = ReadFromDevice(device, fileName);
+  std::optional<QImage> image = ReadFromDevice(device, fileName, kImportSide);
   if (!image) return std::nullopt;
   return PictureFromImageWithAlpha(*image);
 }

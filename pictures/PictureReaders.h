@@ -48,9 +48,11 @@ std::optional<QImage> ReadAllowedImage(QIODevice& device, std::string_view fileN
 // bring their own transparency: a bitmap file would lose the alpha.
 Picture PictureFromImageWithAlpha(const QImage& image);
 
-// A picture file's bytes, read through the source (a file the file layer opened and locked):
-// ReadAllowedImage as a picture with alpha. The picture reader the window and the tool hand to
-// the commands (EditorState::ReadOtherPicture).
+// A picture file's bytes, read through the source (a file the file layer opened and locked), for
+// an import: ReadSampledImage onto kImportSide x kImportSide, as a picture with alpha. The
+// picture stretches onto that size exactly as the whole image would (a JPEG's pixels are those of
+// its reduced decode). The picture reader the window and the tool hand to the commands
+// (EditorState::OtherFormats).
 std::optional<Picture> ReadPictureWithQt(const ByteSource& source, std::string_view fileName);
 
 // ReadPictureWithQt for an icon of a theme: an SVG rendered at kSvgSide x kSvgSide, a raster of
@@ -60,6 +62,16 @@ std::optional<Picture> ReadIconPictureWithQt(const ByteSource& source, std::stri
 
 // Bytes in memory (the clipboard's image/png), as ReadAllowedImage reads them.
 std::optional<QImage> ReadAllowedImage(const QByteArray& bytes, std::string_view fileName);
+
+// ReadAllowedImage, keeping only the pixels a nearest-sample stretch onto side x side reads
+// (SampledSourceIndices, graphics/Stretch.h): the sampled columns of the sampled rows, the whole
+// image when it is no larger. PNG is read row by row and keeps only those rows; JPEG is decoded at
+// the smallest scale that still has as many columns and rows as the stretch samples
+// (JpegScaleEighths), and sampled from that; every other format is decoded whole and only its
+// sampled rows converted. The budget is checked on the picture's own size, as ReadAllowedImage
+// checks it.
+std::optional<QImage> ReadSampledImage(const QByteArray& bytes, std::string_view fileName,
+                                       int side);
 
 // A QGuiApplication for a program that has none (the tool), made the first time SVG is read:
 // always on the offscreen platform (whatever QT_QPA_PLATFORM names), and without making a runtime

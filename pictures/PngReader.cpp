@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/Stretch.h"
+
 namespace tavmiro {
 namespace {
 
@@ -106,14 +108,20 @@ bool ReadHeader(png_structp png, png_infop info) {
   return true;
 }
 
-bool ReadRows(png_structp png, png_infop info, const Input& input, QImage& image) {
-  if (setjmp(png_jmpbuf(png)) != 0) return input.finished;
-  png_set_expand(png);  // palettes, grey below 8 bits, tRNS as alpha
-  // Qt keeps 16 bits and rounds them to the nearest 8-bit value when it converts to ARGB32, as
-  // libpng's scaling does (not its stripping, which keeps the high byte).
+// Palettes, grey below 8 bits and tRNS expanded, grey widened to RGB, an opaque alpha added where
+// there is none: rows of 8-bit red, green, blue and alpha. Qt keeps 16 bits and rounds them to
+// the nearest 8-bit value when it converts to ARGB32, as libpng's scaling does (not its stripping,
+// which keeps the high byte).
+void ExpandToRgba(png_structp png) {
+  png_set_expand(png);
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+}
+
+bool ReadRows(png_structp png, png_infop info, const Input& input, QImage& image) {
+  if (setjmp(png_jmpbuf(png)) != 0) return input.finished;
+  ExpandToRgba(png);
   png_set_bgr(png);  // ARGB32's bytes
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
@@ -126,32 +134,106 @@ bool ReadRows(png_structp png, png_infop info, const Input& input, QImage& image
   return true;
 }
 
+// The sampled rows, whole and in RGBA order, each kept in its own part of `kept` (an interlaced
+// picture fills a row pass by pass); every other row goes through `scratch`.
+bool ReadSampledRows(png_structp png, png_infop info, const Input& input,
+                     const std::vector<std::int64_t>& rows, std::vector<png_byte>& kept,
+                     std::vector<png_byte>& scratch) {
+  if (setjmp(png_jmpbuf(png)) != 0) return input.finished;
+  ExpandToRgba(png);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const std::size_t rowBytes = scratch.size();
+  if (png_get_rowbytes(png, info) != rowBytes) return false;
+  for (int pass = 0; pass < passes; ++pass) {
+    std::size_t next = 0;  // the next sampled row
+    for (png_uint_32 y = 0; y < input.height; ++y) {
+      png_bytep target = scratch.data();
+      if (next < rows.size() && rows[next] == static_cast<std::int64_t>(y)) {
+        target = kept.data() + next * rowBytes;
+        ++next;
+      }
+      png_read_row(png, target, nullptr);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// libpng's structures, set up to read the device, with the header read.
+struct Reader {
+  Input input;
+  ReadStruct read;
+  int colourType = 0;  // before any transformation
+  int depth = 0;
+  bool transparentColour = false;
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+};
+
+bool StartReading(QIODevice& device, const SizeCheck& checkSize, Reader& reader) {
+  reader.input.device = &device;
+  ReadStruct& read = reader.read;
+  read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+  if (read.png == nullptr) return false;
+  read.info = png_create_info_struct(read.png);
+  if (read.info == nullptr) return false;
+  png_set_read_fn(read.png, &reader.input, ReadBytes);
+  png_set_read_user_chunk_fn(read.png, &reader.input, ReadChunk);
+  if (!ReadHeader(read.png, read.info)) return false;
+  reader.colourType = png_get_color_type(read.png, read.info);
+  reader.depth = png_get_bit_depth(read.png, read.info);
+  reader.transparentColour = png_get_valid(read.png, read.info, PNG_INFO_tRNS) != 0;
+  reader.width = png_get_image_width(read.png, read.info);
+  reader.height = png_get_image_height(read.png, read.info);
+  checkSize(static_cast<int>(reader.width), static_cast<int>(reader.height));  // both < 2^31
+  reader.input.height = reader.height;
+  return true;
+}
+
+void Finish(const Reader& reader, QImage& image) {
+  ClearTransparentGrey(reader.colourType, reader.depth, reader.transparentColour, image);
+  for (const auto& [key, text] : reader.input.texts) image.setText(key, text);
+}
+
 }  // namespace
 
 std::optional<QImage> ReadPng(QIODevice& device, const SizeCheck& checkSize) {
-  Input input;
-  input.device = &device;
-  ReadStruct read;
-  read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
-  if (read.png == nullptr) return std::nullopt;
-  read.info = png_create_info_struct(read.png);
-  if (read.info == nullptr) return std::nullopt;
-  png_set_read_fn(read.png, &input, ReadBytes);
-  png_set_read_user_chunk_fn(read.png, &input, ReadChunk);
-  if (!ReadHeader(read.png, read.info)) return std::nullopt;
-
-  const int colourType = png_get_color_type(read.png, read.info);  // before any transformation
-  const int depth = png_get_bit_depth(read.png, read.info);
-  const bool transparentColour = png_get_valid(read.png, read.info, PNG_INFO_tRNS) != 0;
-  const png_uint_32 width = png_get_image_width(read.png, read.info);
-  const png_uint_32 height = png_get_image_height(read.png, read.info);
-  checkSize(static_cast<int>(width), static_cast<int>(height));  // both below 2^31
-  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
+  Reader reader;
+  if (!StartReading(device, checkSize, reader)) return std::nullopt;
+  QImage image(static_cast<int>(reader.width), static_cast<int>(reader.height),
+               QImage::Format_ARGB32);
   if (image.isNull()) return std::nullopt;
-  input.height = height;
-  if (!ReadRows(read.png, read.info, input, image)) return std::nullopt;
-  ClearTransparentGrey(colourType, depth, transparentColour, image);
-  for (const auto& [key, text] : input.texts) image.setText(key, text);
+  if (!ReadRows(reader.read.png, reader.read.info, reader.input, image)) return std::nullopt;
+  Finish(reader, image);
+  return image;
+}
+
+std::optional<QImage> ReadSampledPng(QIODevice& device, const SizeCheck& checkSize, int side) {
+  Reader reader;
+  if (!StartReading(device, checkSize, reader)) return std::nullopt;
+  const std::vector<std::int64_t> columns = SampledSourceIndices(reader.width, side);
+  const std::vector<std::int64_t> rows = SampledSourceIndices(reader.height, side);
+  std::vector<png_byte> scratch(std::size_t{4} * reader.width);
+  std::vector<png_byte> kept(scratch.size() * rows.size());
+  if (!ReadSampledRows(reader.read.png, reader.read.info, reader.input, rows, kept, scratch)) {
+    return std::nullopt;
+  }
+  QImage image(static_cast<int>(columns.size()), static_cast<int>(rows.size()),
+               QImage::Format_ARGB32);
+  if (image.isNull()) return std::nullopt;
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const png_byte* row = kept.data() + y * scratch.size();
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+      const png_byte* pixel = row + 4 * static_cast<std::size_t>(columns[x]);
+      out[x] = qRgba(pixel[0], pixel[1], pixel[2], pixel[3]);
+    }
+  }
+  Finish(reader, image);
   return image;
 }
 

@@ -24,4 +24,9 @@ bool PngWorkIsBounded(const QByteArray& bytes);
 // The PNG the device holds from its current position on, or nothing when libpng gives up on it.
 std::optional<QImage> ReadPng(QIODevice& device, const SizeCheck& checkSize);
 
+// The same PNG read row by row, keeping only the pixels a stretch onto side x side samples
+// (SampledSourceIndices, graphics/Stretch.h): the image is the sampled columns of the sampled
+// rows, and the whole picture is never held.
+std::optional<QImage> ReadSampledPng(QIODevice& device, const SizeCheck& checkSize, int side);
+
 }  // namespace tavmiro

@@ -179,11 +179,63 @@ CurrentLayoutPlan PlanCurrentLayout(const TImageList& set) {
   return plan;
 }
 
+// Eight mask bytes (0 opaque, anything else transparent) as one byte of mask bits, the first in
+// the top bit, and back: the bytes are taken as one 64-bit word (byte k in bits 8k to 8k+7,
+// whatever the machine's byte order), each made 0 or 1, and a multiplication gathers bit 8k of
+// the word into bit 7 - k of the top byte (no two products meet there, and none carries into it).
+constexpr std::uint64_t kLowBits = 0x0101010101010101;
+constexpr std::uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7F;
+
+std::uint8_t PackMaskByte(const std::uint8_t* bytes) {
+  std::uint64_t word = 0;
+  for (unsigned k = 0; k < 8; ++k) word |= std::uint64_t{bytes[k]} << (8 * k);
+  // A byte's top bit after adding 0x7F to its low seven bits, or its own top bit: not zero.
+  word = ((((word & kLowSevenBits) + kLowSevenBits) | word) >> 7) & kLowBits;
+  return static_cast<std::uint8_t>((word * 0x8040201008040201) >> 56);
+}
+
+// Byte k of `out` becomes bit 7 - k of the mask bits: the bits copied into every byte, byte k
+// keeps only its own bit, and adding 0x7F makes that bit the byte's top bit.
+void SpreadMaskByte(std::uint8_t bits, std::uint8_t* out) {
+  std::uint64_t word = (bits * kLowBits) & 0x0102040810204080;
+  word = ((word + kLowSevenBits) >> 7) & kLowBits;
+  for (unsigned k = 0; k < 8; ++k) out[k] = static_cast<std::uint8_t>(word >> (8 * k));
+}
+
+// The pieces of a payload gathered into blocks of about kGatheredBytes for the writer: a large
+// set goes out in a few dozen writes, not one for each row of each strip.
+class PieceGatherer {
+ public:
+  static constexpr std::size_t kGatheredBytes = 256 * 1024;
+
+  explicit PieceGatherer(const PayloadWriter& write) : write_(write) {}
+  void operator()(std::span<const std::uint8_t> bytes) {
+    if (gathered_.size() + bytes.size() > kGatheredBytes) Flush();
+    if (bytes.size() >= kGatheredBytes) {
+      write_(bytes);
+      return;
+    }
+    if (gathered_.capacity() == 0) gathered_.reserve(kGatheredBytes);
+    gathered_.insert(gathered_.end(), bytes.begin(), bytes.end());
+  }
+  void Flush() {
+    if (gathered_.empty()) return;
+    write_(gathered_);
+    gathered_.clear();
+  }
+
+ private:
+  const PayloadWriter& write_;
+  std::vector<std::uint8_t> gathered_;
+};
+
 // The payload in pieces, in the order of the layout: the header with the image strip's headers,
 // each stored row of the image strip, the mask strip's headers and colour table, each stored row
-// of the mask strip, the trailer. Only one row is held at a time.
+// of the mask strip, the trailer. One row is made at a time, and the rows are handed over in
+// blocks of PieceGatherer::kGatheredBytes.
 void WriteCurrentLayout(const TImageList& set, const CurrentLayoutPlan& plan,
-                        const PayloadWriter& write) {
+                        const PayloadWriter& writer) {
+  PieceGatherer write(writer);
   std::vector<std::uint8_t> head(kHeaderSize + kStripHeadersSize, 0);
   head[kSignatureOffset] = 'I';
   head[kSignatureOffset + 1] = 'L';
@@ -222,12 +274,19 @@ void WriteCurrentLayout(const TImageList& set, const CurrentLayoutPlan& plan,
     }
   };
 
+  // A transparent pixel is written 0 whatever colour the set holds for it: the mask clears it.
+  // The cell width is copied into the loops below: their byte stores could otherwise change it,
+  // as far as the compiler knows, and it would be read again on every pixel.
   std::vector<std::uint8_t> imageRow(static_cast<std::size_t>(plan.imageRow));
-  eachStoredRow(imageRow, [&](const Image& image, std::size_t from, std::size_t left) {
+  eachStoredRow(imageRow, [&, w](const Image& image, std::size_t from, std::size_t left) {
+    const Colour* colours = image.pixels.data() + from;
+    const std::uint8_t* transparent = image.mask.data() + from;
+    std::uint8_t* out = imageRow.data() + left * 2;
     for (std::size_t x = 0; x < w; ++x) {
-      if (image.mask[from + x] == 0) {
-        PutLittle16(imageRow, (left + x) * 2, PackPixel(image.pixels[from + x]));
-      }
+      const auto keep = static_cast<std::uint16_t>(transparent[x] != 0 ? 0 : 0xFFFF);
+      const auto packed = static_cast<std::uint16_t>(PackPixel(colours[x]) & keep);
+      out[2 * x] = static_cast<std::uint8_t>(packed);
+      out[2 * x + 1] = static_cast<std::uint8_t>(packed >> 8);
     }
   });
 
@@ -241,18 +300,29 @@ void WriteCurrentLayout(const TImageList& set, const CurrentLayoutPlan& plan,
   write(maskHead);
 
   std::vector<std::uint8_t> maskRow(static_cast<std::size_t>(plan.maskRow));
-  eachStoredRow(maskRow, [&](const Image& image, std::size_t from, std::size_t left) {
-    for (std::size_t x = 0; x < w; ++x) {
-      if (image.mask[from + x] != 0) {
-        const std::size_t column = left + x;
-        maskRow[column / 8] =
-            static_cast<std::uint8_t>(maskRow[column / 8] | (0x80 >> (column % 8)));
+  eachStoredRow(maskRow, [&, w](const Image& image, std::size_t from, std::size_t left) {
+    // A byte of the row at a time: the pixels that fall into it, leftmost in the top bit.
+    const std::uint8_t* transparent = image.mask.data() + from;
+    for (std::size_t x = 0; x < w;) {
+      const std::size_t column = left + x;
+      const std::size_t inByte = column % 8;
+      const std::size_t count = std::min(8 - inByte, w - x);
+      unsigned bits = 0;
+      if (count == 8) {
+        bits = PackMaskByte(transparent + x);
+      } else {
+        for (std::size_t k = 0; k < count; ++k) {
+          bits |= static_cast<unsigned>(transparent[x + k] != 0) << (7 - inByte - k);
+        }
       }
+      maskRow[column / 8] = static_cast<std::uint8_t>(maskRow[column / 8] | bits);
+      x += count;
     }
   });
 
   const std::array<std::uint8_t, kTrailerSize> trailer{};
   write(trailer);
+  write.Flush();
 }
 
 // Thrown inside the current-layout reader; becomes its one read error.
@@ -335,33 +405,63 @@ std::uint64_t RowStart(const Strip& strip, std::int64_t y) {
   return strip.pixelsAt + static_cast<std::uint64_t>(stored) * strip.rowBytes;
 }
 
-Colour StripColour(Bytes bytes, const Strip& strip, std::int64_t x, std::int64_t y) {
-  const std::uint64_t row = RowStart(strip, y);
-  const auto column = static_cast<std::uint64_t>(x);
+// Row y of a cell of the image strip, from its column `left`, into `out` (width pixels). The strip
+// was checked to hold every row and the cell's columns, so the loops read the bytes unchecked;
+// one loop for each depth, none with a call or a test the compiler must keep per pixel.
+void ReadImageRow(Bytes bytes, const Strip& strip, std::int64_t left, std::int64_t y,
+                  std::size_t width, Colour* out) {
+  const std::uint8_t* row = bytes.data() + RowStart(strip, y);
+  const auto first = static_cast<std::size_t>(left);
   switch (strip.bits) {
-    case 16:
-      return UnpackPixel(GetLittle16(bytes, row + column * 2));
-    case 24: {
-      const std::uint64_t at = row + column * 3;
-      return Rgb(bytes[at + 2], bytes[at + 1], bytes[at]);
+    case 16: {
+      const std::uint8_t* in = row + first * 2;
+      for (std::size_t x = 0; x < width; ++x) {
+        out[x] = UnpackPixel(static_cast<std::uint16_t>(in[2 * x] | in[2 * x + 1] << 8));
+      }
+      return;
     }
+    case 24:
     case 32: {
-      const std::uint64_t at = row + column * 4;
-      return Rgb(bytes[at + 2], bytes[at + 1], bytes[at]);
+      const std::size_t step = static_cast<std::size_t>(strip.bits) / 8;
+      const std::uint8_t* in = row + first * step;
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::uint8_t* pixel = in + x * step;
+        out[x] = Rgb(pixel[2], pixel[1], pixel[0]);
+      }
+      return;
     }
-    default: {  // 1, 4 or 8 bits through the colour table
-      const auto bits = static_cast<std::uint64_t>(strip.bits);
-      const std::uint64_t bitAt = column * bits;
-      const unsigned shift = static_cast<unsigned>(8 - bits - bitAt % 8);
-      const std::size_t index = (bytes[row + bitAt / 8] >> shift) & ((1u << bits) - 1);
-      return index < strip.palette.size() ? strip.palette[index] : colours::kBlack;
+    default: {  // 1, 4 or 8 bits through the colour table; an index past it is black
+      const auto bits = static_cast<std::size_t>(strip.bits);
+      const std::size_t entries = strip.palette.size();
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::size_t bitAt = (first + x) * bits;
+        const std::size_t index = (row[bitAt / 8] >> (8 - bits - bitAt % 8)) & ((1u << bits) - 1);
+        out[x] = index < entries ? strip.palette[index] : colours::kBlack;
+      }
+      return;
     }
   }
 }
 
-bool MaskBit(Bytes bytes, const Strip& mask, std::int64_t x, std::int64_t y) {
-  const auto column = static_cast<std::uint64_t>(x);
-  return ((bytes[RowStart(mask, y) + column / 8] >> (7 - column % 8)) & 1) != 0;
+// Row y of a cell of the one-bit mask strip as mask bytes (1 = transparent).
+void ReadMaskRow(Bytes bytes, const Strip& mask, std::int64_t left, std::int64_t y,
+                 std::size_t width, std::uint8_t* out) {
+  const std::uint8_t* row = bytes.data() + RowStart(mask, y);
+  // A byte of the row at a time: the pixels it holds, leftmost in the top bit.
+  for (std::size_t x = 0; x < width;) {
+    const std::size_t column = static_cast<std::size_t>(left) + x;
+    const std::size_t inByte = column % 8;
+    const std::size_t count = std::min(8 - inByte, width - x);
+    const unsigned bits = row[column / 8];
+    if (count == 8) {
+      SpreadMaskByte(static_cast<std::uint8_t>(bits), out + x);
+    } else {
+      for (std::size_t k = 0; k < count; ++k) {
+        out[x + k] = static_cast<std::uint8_t>((bits >> (7 - inByte - k)) & 1);
+      }
+    }
+    x += count;
+  }
 }
 
 // The current layout's header fields as stored (the reader takes the 16-bit numbers as signed).
@@ -426,13 +526,11 @@ void ReadCurrentLayout(TImageList& set, Bytes bytes) {
     cell.mask.resize(pixelCount);
     const std::int64_t left = (i % columns) * w;
     const std::int64_t top = (i / columns) * h;
+    const auto width = static_cast<std::size_t>(w);
     for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const std::size_t at =
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-        cell.pixels[at] = StripColour(bytes, image, left + x, top + y);
-        cell.mask[at] = MaskBit(bytes, mask, left + x, top + y) ? 1 : 0;
-      }
+      const std::size_t at = static_cast<std::size_t>(y) * width;
+      ReadImageRow(bytes, image, left, top + y, width, cell.pixels.data() + at);
+      ReadMaskRow(bytes, mask, left, top + y, width, cell.mask.data() + at);
     }
   }
 

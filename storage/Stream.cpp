@@ -57,6 +57,13 @@ std::size_t MemoryStream::Write(std::span<const std::uint8_t> data) {
 
 void StreamWriter::Write(std::span<const std::uint8_t> data) {
   while (!data.empty()) {
+    // Whole blocks go to the stream at once, in one write, when nothing waits before them.
+    if (used_ == 0 && data.size() >= buffer_.size()) {
+      const std::size_t blocks = data.size() - data.size() % buffer_.size();
+      stream_.WriteBuffer(data.first(blocks));
+      data = data.subspan(blocks);
+      continue;
+    }
     const std::size_t count = std::min(data.size(), buffer_.size() - used_);
     std::memcpy(buffer_.data() + used_, data.data(), count);
     used_ += count;
@@ -70,6 +77,7 @@ void StreamWriter::WriteByte(std::uint8_t byte) {
 }
 
 void StreamWriter::Flush() {
+  if (used_ == 0) return;  // nothing to hand on
   const std::size_t count = used_;
   used_ = 0;
   stream_.WriteBuffer(std::span(buffer_.data(), count));

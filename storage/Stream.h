@@ -53,7 +53,8 @@ class MemoryStream final : public Stream {
 
 inline constexpr std::size_t kStreamBufferSize = 4096;
 
-// Collects output and hands it to the stream whenever 4,096 bytes are gathered, and on Flush().
+// Collects output and hands it to the stream whenever 4,096 bytes are gathered, and on Flush();
+// the whole blocks of a larger piece that finds nothing gathered go to the stream in one write.
 // Bytes not flushed are dropped with the writer (a failed write discards them anyway).
 class StreamWriter {
  public:

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "desktop/Checkerboard.h"
+#include "editing/CanvasZoom.h"
 #include "pictures/ImageConversion.h"
 
 namespace tavmiro {
@@ -14,6 +15,9 @@ namespace {
 
 // Grid lines between pixels, seen on light and dark colours alike.
 const QColor kGridColour(0x80, 0x80, 0x80, 0x90);
+// The outline of the pixel under the pointer: dark outside, light inside, seen on any colour.
+const QColor kPointedOuter(0x00, 0x00, 0x00);
+const QColor kPointedInner(0xFF, 0xFF, 0xFF);
 // The checkerboard's squares where pixels are too small for squares of their own.
 constexpr int kSmallSquare = 4;
 
@@ -35,7 +39,7 @@ IconCanvasView::IconCanvasView(const IconCanvas& canvas, int zoom, QWidget* pare
 
 void IconCanvasView::SetZoom(int zoom) {
   zoom_ = zoom;
-  setFixedSize(canvas_.Width() * zoom_ + 1, canvas_.Height() * zoom_ + 1);
+  setFixedSize(CanvasExtent(canvas_.Width(), zoom_), CanvasExtent(canvas_.Height(), zoom_));
   update();
 }
 
@@ -48,6 +52,18 @@ void IconCanvasView::UpdatePixels(const Rect& area) {
   if (IsEmpty(area)) return;
   update(QRect(area.left * zoom_, area.top * zoom_, (area.right - area.left) * zoom_ + 1,
                (area.bottom - area.top) * zoom_ + 1));
+}
+
+QRect IconCanvasView::CellArea(PixelPoint pixel) const {
+  return QRect(pixel.x * zoom_, pixel.y * zoom_, zoom_ + 1, zoom_ + 1);
+}
+
+void IconCanvasView::Point(std::optional<PixelPoint> pixel) {
+  if (pixel && !canvas_.Contains(*pixel)) pixel.reset();
+  if (pixel == pointed_) return;
+  if (pointed_) update(CellArea(*pointed_));
+  pointed_ = pixel;
+  if (pointed_) update(CellArea(*pointed_));
 }
 
 PixelPoint IconCanvasView::PixelAt(const QPointF& position) const {
@@ -97,14 +113,25 @@ void IconCanvasView::paintEvent(QPaintEvent* event) {
       painter.drawLine(left * zoom, y * zoom, right * zoom, y * zoom);
     }
   }
+  if (pointed_) {
+    const QRect cell = CellArea(*pointed_);
+    painter.setPen(kPointedOuter);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    if (zoom >= kGridMinZoom) {
+      painter.setPen(kPointedInner);
+      painter.drawRect(cell.adjusted(1, 1, -2, -2));
+    }
+  }
 }
 
 void IconCanvasView::mousePressEvent(QMouseEvent* event) {
+  Point(PixelAt(event->position()));
   emit Pressed(PixelAt(event->position()), event->button(), event->modifiers());
   event->accept();
 }
 
 void IconCanvasView::mouseMoveEvent(QMouseEvent* event) {
+  Point(PixelAt(event->position()));
   emit Moved(PixelAt(event->position()));
   event->accept();
 }
@@ -115,6 +142,7 @@ void IconCanvasView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void IconCanvasView::leaveEvent(QEvent* event) {
+  Point(std::nullopt);
   emit PointerLeft();
   QWidget::leaveEvent(event);
 }

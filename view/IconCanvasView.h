@@ -1,8 +1,10 @@
 #pragma once
 // The pixel editor's canvas: the icon zoomed, transparent pixels on the checkerboard, a grid
-// between the pixels. It reports the pointer as pixels; what a press does is the tools' business.
+// between the pixels, the pixel under the pointer outlined. It reports the pointer as pixels; what
+// a press does is the tools' business.
 
 #include <QWidget>
+#include <optional>
 
 #include "editing/IconCanvas.h"
 
@@ -47,9 +49,13 @@ class IconCanvasView : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  void Point(std::optional<PixelPoint> pixel);
+  QRect CellArea(PixelPoint pixel) const;  // the pixel with the grid lines round it
+
   const IconCanvas& canvas_;
   int zoom_;
   bool gridShown_ = true;
+  std::optional<PixelPoint> pointed_;  // outlined: the pixel under the pointer
 };
 
 }  // namespace tavmiro

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -23,6 +22,7 @@
 #include "desktop/DesktopSetup.h"
 #include "desktop/QuestionBox.h"
 #include "desktop/WindowTexts.h"
+#include "editing/CanvasZoom.h"
 #include "editing/Drawing.h"
 #include "pictures/ImageConversion.h"
 #include "pictures/QtText.h"
@@ -30,16 +30,36 @@
 #include "view/IconPreview.h"
 
 namespace tavmiro {
+
+// The tools, two buttons to a row, each with its key (shown in its tool tip).
+struct ToolKey {
+  DrawingTool tool;
+  QKeyCombination key;  // a key with or without modifiers
+  std::string_view text;
+  std::string_view hint;  // the tool tip's second line, if any
+};
+const ToolKey kToolKeys[] = {
+    {DrawingTool::kPencil, Qt::Key_B, texts::kToolPencil, texts::kHintPencil},
+    {DrawingTool::kEraser, Qt::Key_E, texts::kToolEraser, texts::kHintEraser},
+    {DrawingTool::kFill, Qt::Key_G, texts::kToolFill, {}},
+    {DrawingTool::kPicker, Qt::Key_I, texts::kToolPicker, texts::kHintPicker},
+    {DrawingTool::kLine, Qt::Key_L, texts::kToolLine, texts::kHintLine},
+    {DrawingTool::kRectangle, Qt::Key_U, texts::kToolRectangle, {}},
+};
+
 namespace {
 
 // The checkerboard's squares in a swatch.
 constexpr int kSwatchSquare = 4;
-// What the dialog needs beside its canvas (tools and previews; buttons, status and caption), for
-// fitting a large icon's zoom to the screen.
-constexpr QSize kRoomBesideCanvas(560, 160);
+// The canvas area is never smaller than this, however small the screen.
 constexpr int kSmallestRoom = 64;
 constexpr int kFallbackScreenWidth = 1024;
 constexpr int kFallbackScreenHeight = 768;
+// The window manager's frame round the dialog, when the main window shows none to go by.
+constexpr QSize kFrameAllowance(16, 40);
+// A canvas area so large that the dialog's size follows it one for one in both directions: the
+// dialog's size hint with it, less it, is what the dialog needs beside the canvas.
+constexpr int kProbeSide = 4000;
 // The previews of a large icon scroll within this width.
 constexpr int kMaxPreviewWidth = 200;
 
@@ -71,6 +91,40 @@ QIcon SwatchIcon(Colour paint, QSize size) {
   return QIcon(pixmap);
 }
 
+// A tool tip naming the key: "鉛筆 (B)".
+QString WithKey(std::string_view text, const QString& key) {
+  return FromUtf8(text) + QStringLiteral(" (") + key + QStringLiteral(")");
+}
+
+// Controls the keyboard reaches with Tab; a click leaves the focus where it was.
+void ReachedByTab(QWidget* widget) {
+  widget->setFocusPolicy(Qt::TabFocus);
+}
+
+// The canvas's scroll area asks for the size the fit to the screen gave it (its minimum), not for
+// as much of a large canvas as a scroll area would.
+class CanvasArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override { return minimumSize(); }
+};
+
+// A colour of the palette. The style's thin focus line is lost round a small swatch, so a
+// focused one gets a frame of the highlight colour.
+class PaletteButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QToolButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+};
+
 // The arrow keys shift the whole icon one pixel; what moves in is transparent.
 struct ShiftKey {
   const char* name;
@@ -98,23 +152,7 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
   setWindowTitle(FromUtf8(texts::kIconEditorCaption) + slotCaption);
   setModal(true);
 
-  // A 16 x 16 icon opens at the default zoom; another size at the zoom that fits the screen
-  // beside the tools and the previews.
-  const QScreen* screen = parent != nullptr ? parent->screen() : QApplication::primaryScreen();
-  const QSize available = screen != nullptr ? screen->availableGeometry().size()
-                                            : QSize(kFallbackScreenWidth, kFallbackScreenHeight);
-  const QSize room(
-      std::max(available.width() * 9 / 10 - kRoomBesideCanvas.width(), kSmallestRoom),
-      std::max(available.height() * 9 / 10 - kRoomBesideCanvas.height(), kSmallestRoom));
-  int zoom = kDefaultZoom;
-  if (canvas.Width() != TImageList::kDefaultSize || canvas.Height() != TImageList::kDefaultSize) {
-    const int fitted = std::min(room.width() / std::max(canvas.Width(), 1),
-                                room.height() / std::max(canvas.Height(), 1));
-    zoom = std::clamp(fitted, 1, kDefaultZoom);
-    minZoom_ = std::min(kMinZoom, zoom);
-  }
-
-  canvasView_ = new IconCanvasView(Canvas(), zoom, this);
+  canvasView_ = new IconCanvasView(Canvas(), kDefaultZoom, this);
   connect(canvasView_, &IconCanvasView::Pressed, this, &IconEditor::CanvasPressed);
   connect(canvasView_, &IconCanvasView::Moved, this, &IconEditor::CanvasMoved);
   connect(canvasView_, &IconCanvasView::Released, this, &IconEditor::CanvasReleased);
@@ -123,13 +161,12 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
     if (step > 0) ZoomIn();
     if (step < 0) ZoomOut();
   });
-  canvasArea_ = new QScrollArea(this);
+  canvasArea_ = new CanvasArea(this);
   canvasArea_->setObjectName(QStringLiteral("CanvasArea"));
   canvasArea_->setWidget(canvasView_);
   canvasArea_->setAlignment(Qt::AlignCenter);
   canvasArea_->setBackgroundRole(QPalette::Dark);
-  const QSize shown = canvasView_->size().boundedTo(room) + QSize(4, 4);
-  canvasArea_->setMinimumSize(shown);
+  canvasArea_->setFocusPolicy(Qt::NoFocus);
   preview_ = new IconPreview(Canvas(), this);
 
   status_ = new QLabel(this);
@@ -137,6 +174,7 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
   status_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000, 000  #DDDDDD")));
 
   auto* buttons = new QDialogButtonBox(this);
+  dialogButtons_ = buttons;
   QPushButton* ok = buttons->addButton(FromUtf8(texts::kInputOk), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("OkButton"));
   ok->setDefault(true);
@@ -153,7 +191,8 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
   auto* top = new QHBoxLayout;
   top->addWidget(CreateToolColumn(), 0, Qt::AlignTop);
   top->addLayout(middle, 1);
-  top->addWidget(CreatePreviewColumn(), 0, Qt::AlignTop);
+  previewColumn_ = CreatePreviewColumn();
+  top->addWidget(previewColumn_, 0, Qt::AlignTop);
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(status_, 1);
@@ -167,32 +206,84 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
   ShowPaint();
   AfterStep();
   ShowStatus();
+  FitToScreen(parent);
+}
+
+// The dialog opens inside the screen's available area with every cell of the icon visible: at
+// the default zoom when it fits beside the tools and the previews, else at the largest zoom that
+// does; only an icon that does not fit at the smallest zoom scrolls.
+// A screen too narrow for the previews beside the canvas (1280 x 1024 at scale 2) gets them
+// under the tools.
+void IconEditor::FitToScreen(const QWidget* parent) {
+  const QScreen* screen = parent != nullptr ? parent->screen() : QApplication::primaryScreen();
+  const QSize available = screen != nullptr ? screen->availableGeometry().size()
+                                            : QSize(kFallbackScreenWidth, kFallbackScreenHeight);
+  QSize frame = kFrameAllowance;
+  if (parent != nullptr && parent->window()->isVisible()) {
+    const QWidget* window = parent->window();
+    frame = window->frameGeometry().size() - window->geometry().size();
+  }
+  const QSize room = available - frame;
+  if (FitCanvasInto(room)) return;
+  toolColumnLayout_->insertWidget(toolColumnLayout_->count() - 1, previewColumn_);
+  FitCanvasInto(room);
+}
+
+// The size the layout asks for now: before the dialog is first shown, a child's new minimum size
+// does not reach the layouts' cached sizes by itself.
+QSize IconEditor::LaidOutSize() {
+  for (QLayout* each : findChildren<QLayout*>()) each->invalidate();
+  return sizeHint();
+}
+
+bool IconEditor::FitCanvasInto(QSize room) {
+  const int areaFrame = 2 * canvasArea_->frameWidth();
+  canvasArea_->setMinimumSize(kProbeSide, kProbeSide);
+  const QSize beside = LaidOutSize() - QSize(kProbeSide, kProbeSide) + QSize(areaFrame, areaFrame);
+  const QSize canvasRoom = room - beside;
+
+  const ZoomChoice choice =
+      ChooseZoom(Canvas().Width(), Canvas().Height(), canvasRoom.width(), canvasRoom.height());
+  minZoom_ = choice.smallestZoom;
+  canvasView_->SetZoom(choice.zoom);
+  QSize shown = canvasView_->size();
+  if (choice.scrolls) {
+    shown = shown.boundedTo(canvasRoom).expandedTo(QSize(kSmallestRoom, kSmallestRoom));
+  }
+  canvasArea_->setMinimumSize(shown + QSize(areaFrame, areaFrame));
+  // The rows under the canvas, or a tall palette, may still make the dialog larger than the room.
+  const QSize needed = LaidOutSize();
+  return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
 IconEditor::~IconEditor() = default;
 
-QToolButton* IconEditor::AddToolButton(QGridLayout* layout, int row, int column, DrawingTool tool,
-                                       std::string_view text, std::string_view hint) {
+QToolButton* IconEditor::AddToolButton(QGridLayout* layout, int index, const ToolKey& tool) {
   auto* button = new QToolButton(this);
-  button->setObjectName(QStringLiteral("Tool%1").arg(static_cast<int>(tool)));
-  button->setText(FromUtf8(text));
-  button->setToolTip(FromUtf8(hint));
+  button->setObjectName(QStringLiteral("Tool%1").arg(static_cast<int>(tool.tool)));
+  button->setText(FromUtf8(tool.text));
+  QString tip = WithKey(tool.text, QKeySequence(tool.key).toString(QKeySequence::PortableText));
+  if (!tool.hint.empty()) tip += QLatin1Char('\n') + FromUtf8(tool.hint);
+  button->setToolTip(tip);
   button->setCheckable(true);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  button->setFocusPolicy(Qt::NoFocus);
-  toolButtons_->addButton(button, static_cast<int>(tool));
-  layout->addWidget(button, row, column);
+  ReachedByTab(button);
+  connect(button, &QToolButton::clicked, this, [this, chosen = tool.tool] { SetTool(chosen); });
+  toolButtons_.push_back({tool.tool, button});
+  layout->addWidget(button, index / 2, index % 2);
   return button;
 }
 
 // One colour of a palette: eight to a row, a click makes it the paint.
 void IconEditor::AddPaletteButton(QGridLayout* layout, int index, Colour colour) {
-  auto* button = new QToolButton(layout->parentWidget());
+  auto* button = new PaletteButton(layout->parentWidget());
   button->setIcon(SwatchIcon(colour, QSize(14, 14)));
   button->setIconSize(QSize(14, 14));
-  button->setToolTip(HexOf(colour));
+  const QString name = colour == kTransparent ? FromUtf8(texts::kTransparentChoice) : HexOf(colour);
+  button->setToolTip(name);
+  button->setAccessibleName(name);
   button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
+  ReachedByTab(button);
   connect(button, &QToolButton::clicked, this, [this, colour] { SetPaint(colour); });
   layout->addWidget(button, index / 8, index % 8);
 }
@@ -200,22 +291,16 @@ void IconEditor::AddPaletteButton(QGridLayout* layout, int index, Colour colour)
 QWidget* IconEditor::CreateToolColumn() {
   auto* column = new QWidget(this);
   auto* layout = new QVBoxLayout(column);
+  toolColumnLayout_ = layout;
   layout->setContentsMargins(0, 0, 0, 0);
 
-  toolButtons_ = new QButtonGroup(this);
-  toolButtons_->setExclusive(true);
+  // No button group: Tab stops at every tool (a group's Tab stops at the checked one only);
+  // ShowTool keeps exactly one checked.
   auto* toolGrid = new QGridLayout;
   toolGrid->setSpacing(2);
-  AddToolButton(toolGrid, 0, 0, DrawingTool::kPencil, texts::kToolPencil, texts::kHintPencil);
-  AddToolButton(toolGrid, 0, 1, DrawingTool::kEraser, texts::kToolEraser, texts::kToolEraser);
-  AddToolButton(toolGrid, 1, 0, DrawingTool::kFill, texts::kToolFill, texts::kToolFill);
-  AddToolButton(toolGrid, 1, 1, DrawingTool::kPicker, texts::kToolPicker, texts::kHintPicker);
-  AddToolButton(toolGrid, 2, 0, DrawingTool::kLine, texts::kToolLine, texts::kToolLine);
-  AddToolButton(toolGrid, 2, 1, DrawingTool::kRectangle, texts::kToolRectangle,
-                texts::kToolRectangle);
-  toolButtons_->button(static_cast<int>(Tool()))->setChecked(true);
-  connect(toolButtons_, &QButtonGroup::idClicked, this,
-          [this](int id) { SetTool(static_cast<DrawingTool>(id)); });
+  int toolIndex = 0;
+  for (const ToolKey& tool : kToolKeys) AddToolButton(toolGrid, toolIndex++, tool);
+  ShowTool();
   layout->addLayout(toolGrid);
 
   // The current colour and the transparent choice.
@@ -223,15 +308,19 @@ QWidget* IconEditor::CreateToolColumn() {
   swatch_ = new QToolButton(column);
   swatch_->setObjectName(QStringLiteral("CurrentColour"));
   swatch_->setToolTip(FromUtf8(texts::kHintCurrentColour));
-  swatch_->setIconSize(QSize(40, 20));
-  swatch_->setFocusPolicy(Qt::NoFocus);
+  swatch_->setAccessibleName(FromUtf8(texts::kCurrentColour));
+  swatch_->setIconSize(QSize(24, 20));
+  // The colour's hex value beside the swatch.
+  swatch_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  swatch_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  ReachedByTab(swatch_);
   connect(swatch_, &QToolButton::clicked, this, &IconEditor::ChooseColour);
   transparentChoice_ = new QToolButton(column);
   transparentChoice_->setObjectName(QStringLiteral("TransparentChoice"));
   transparentChoice_->setText(FromUtf8(texts::kTransparentChoice));
   transparentChoice_->setCheckable(true);
-  transparentChoice_->setFocusPolicy(Qt::NoFocus);
-  transparentChoice_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  ReachedByTab(transparentChoice_);
+  transparentChoice_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   connect(transparentChoice_, &QToolButton::clicked, this, [this] { SetPaint(kTransparent); });
   paintRow->addWidget(swatch_);
   paintRow->addWidget(transparentChoice_);
@@ -250,6 +339,7 @@ QWidget* IconEditor::CreateToolColumn() {
   layout->addWidget(usedColours_);
   layout->addWidget(new QLabel(FromUtf8(texts::kBasicColours), column));
   auto* basic = new QWidget(column);
+  basicColours_ = basic;
   basic->setObjectName(QStringLiteral("BasicColours"));
   auto* basicLayout = new QGridLayout(basic);
   basicLayout->setContentsMargins(0, 0, 0, 0);
@@ -263,7 +353,7 @@ QWidget* IconEditor::CreateToolColumn() {
   grid_ = new QCheckBox(FromUtf8(texts::kShowGrid), column);
   grid_->setObjectName(QStringLiteral("Grid"));
   grid_->setChecked(true);
-  grid_->setFocusPolicy(Qt::NoFocus);
+  ReachedByTab(grid_);
   connect(grid_, &QCheckBox::toggled, canvasView_, &IconCanvasView::SetGridShown);
   layout->addWidget(grid_);
   layout->addStretch(1);
@@ -275,7 +365,7 @@ QToolButton* IconEditor::AddActionButton(QLayout* layout, const char* name, std:
   auto* button = new QToolButton(this);
   button->setObjectName(QString::fromLatin1(name));
   button->setText(FromUtf8(text));
-  button->setFocusPolicy(Qt::NoFocus);
+  ReachedByTab(button);
   connect(button, &QToolButton::clicked, this, [this, action] { Edit(action); });
   layout->addWidget(button);
   return button;
@@ -284,6 +374,7 @@ QToolButton* IconEditor::AddActionButton(QLayout* layout, const char* name, std:
 // Below the canvas: flips and turns on one row; shifts, clear, undo and redo on the next.
 QWidget* IconEditor::CreateActionRows() {
   auto* rows = new QWidget(this);
+  actionRows_ = rows;
   auto* layout = new QVBoxLayout(rows);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
@@ -307,8 +398,9 @@ QWidget* IconEditor::CreateActionRows() {
     auto* button = new QToolButton(rows);
     button->setObjectName(QString::fromLatin1(shift.name) + QStringLiteral("Button"));
     button->setText(QString::fromUtf8(shift.arrow));
-    button->setToolTip(FromUtf8(shift.hint));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(WithKey(shift.hint, QString::fromUtf8(shift.arrow)));
+    button->setAccessibleName(FromUtf8(shift.hint));  // not the arrow's name
+    ReachedByTab(button);
     connect(button, &QToolButton::clicked, this, [this, dx = shift.dx, dy = shift.dy] {
       Edit([dx, dy](IconCanvas& canvas) { return Shift(canvas, dx, dy); });
     });
@@ -321,9 +413,8 @@ QWidget* IconEditor::CreateActionRows() {
     auto* button = new QToolButton(rows);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(FromUtf8(text));
-    button->setToolTip(FromUtf8(text) + QStringLiteral(" (") + QString::fromLatin1(key) +
-                       QStringLiteral(")"));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(WithKey(text, QString::fromLatin1(key)));
+    ReachedByTab(button);
     connect(button, &QToolButton::clicked, this, handler);
     others->addWidget(button);
     return button;
@@ -344,6 +435,7 @@ QWidget* IconEditor::CreatePreviewColumn() {
   } else {
     auto* area = new QScrollArea(column);
     area->setObjectName(QStringLiteral("PreviewArea"));
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidget(preview_);
     area->setFixedWidth(kMaxPreviewWidth + area->verticalScrollBar()->sizeHint().width());
     area->setMaximumHeight(preview_->height() + area->horizontalScrollBar()->sizeHint().height() +
@@ -374,6 +466,10 @@ void IconEditor::CreateShortcuts() {
               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
               [this] { ZoomIn(); });
   AddShortcut("ZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
+  for (const ToolKey& tool : kToolKeys) {
+    AddShortcut("ToolKey", {QKeySequence(tool.key)},
+                [this, chosen = tool.tool] { SetTool(chosen); });
+  }
   for (const ShiftKey& shift : kShiftKeys) {
     AddShortcut(shift.name, {QKeySequence(shift.key)}, [this, dx = shift.dx, dy = shift.dy] {
       Edit([dx, dy](IconCanvas& canvas) { return Shift(canvas, dx, dy); });
@@ -385,9 +481,11 @@ void IconEditor::CreateShortcuts() {
 
 void IconEditor::SetTool(DrawingTool tool) {
   tools_.SetTool(tool);
-  if (QAbstractButton* button = toolButtons_->button(static_cast<int>(tool))) {
-    button->setChecked(true);
-  }
+  ShowTool();
+}
+
+void IconEditor::ShowTool() {
+  for (const auto& [tool, button] : toolButtons_) button->setChecked(tool == Tool());
 }
 
 void IconEditor::SetPaint(Colour paint) {
@@ -471,7 +569,8 @@ PointerButton ButtonOf(Qt::MouseButton button) {
 void IconEditor::CanvasPressed(PixelPoint pixel, Qt::MouseButton button,
                                Qt::KeyboardModifiers modifiers) {
   pointer_ = pixel;
-  Shows(tools_.Press(pixel, ButtonOf(button), (modifiers & Qt::ControlModifier) != 0));
+  const HeldKeys keys{(modifiers & Qt::ControlModifier) != 0, (modifiers & Qt::ShiftModifier) != 0};
+  Shows(tools_.Press(pixel, ButtonOf(button), keys));
   ShowStatus();
 }
 
@@ -508,6 +607,7 @@ void IconEditor::Shows(const EditorTools::Outcome& outcome) {
     preview_->update();
   }
   if (outcome.paintChanged) ShowPaint();
+  if (outcome.toolChanged) ShowTool();
   if (outcome.stepEnded) AfterStep();
 }
 
@@ -538,6 +638,26 @@ void IconEditor::RebuildUsedColours() {
     spacer->setFixedSize(16, 20);
     usedColoursLayout_->addWidget(spacer, 0, 0);
   }
+  ChainTabOrder();
+}
+
+// Tab goes down the tools and the palette, then along the rows under the canvas, then to OK and
+// キャンセル; the used colours' buttons are made afresh after a step, so the chain is laid again.
+void IconEditor::ChainTabOrder() {
+  QWidget* previous = nullptr;
+  const auto chain = [&previous](QWidget* widget) {
+    if (widget->focusPolicy() == Qt::NoFocus) return;
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  };
+  for (const auto& [tool, button] : toolButtons_) chain(button);
+  chain(swatch_);
+  chain(transparentChoice_);
+  for (QToolButton* button : usedColours_->findChildren<QToolButton*>()) chain(button);
+  for (QToolButton* button : basicColours_->findChildren<QToolButton*>()) chain(button);
+  chain(grid_);
+  for (QWidget* button : actionRows_->findChildren<QToolButton*>()) chain(button);
+  for (QWidget* button : dialogButtons_->findChildren<QPushButton*>()) chain(button);
 }
 
 void IconEditor::ShowStatus() {

@@ -6,30 +6,30 @@
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "editing/EditorTools.h"
 
 class QAbstractButton;
 class QAction;
-class QButtonGroup;
 class QCheckBox;
+class QDialogButtonBox;
 class QGridLayout;
 class QLabel;
 class QScrollArea;
 class QToolButton;
+class QVBoxLayout;
 
 namespace tavmiro {
 
 class IconCanvasView;
 class IconPreview;
+struct ToolKey;
 
 class IconEditor : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kDefaultZoom = 20;
-  static constexpr int kMinZoom = 8;
-  static constexpr int kMaxZoom = 40;
-  static constexpr int kZoomStep = 4;
   // The used colours the palette shows at most.
   static constexpr int kMaxUsedColours = 32;
 
@@ -67,12 +67,15 @@ class IconEditor : public QDialog {
   QWidget* CreateToolColumn();
   QWidget* CreateActionRows();
   QWidget* CreatePreviewColumn();
-  QToolButton* AddToolButton(QGridLayout* layout, int row, int column, DrawingTool tool,
-                             std::string_view text, std::string_view hint);
+  QToolButton* AddToolButton(QGridLayout* layout, int index, const ToolKey& tool);
   void AddPaletteButton(QGridLayout* layout, int index, Colour colour);
   QToolButton* AddActionButton(QLayout* layout, const char* name, std::string_view text,
                                Rect (*action)(IconCanvas&));
   void CreateShortcuts();
+  void FitToScreen(const QWidget* parent);
+  bool FitCanvasInto(QSize room);  // true when the dialog then fits the room
+  QSize LaidOutSize();
+  void ChainTabOrder();
   QAction* AddShortcut(const char* name, const QList<QKeySequence>& keys,
                        const std::function<void()>& handler);
 
@@ -90,22 +93,28 @@ class IconEditor : public QDialog {
   void ChooseColour();
   void RebuildUsedColours();
   void ShowPaint();
+  void ShowTool();
   void ShowStatus();
   bool ConfirmDiscard();
 
   EditorTools tools_;
   bool nativeDialogs_;
-  int minZoom_ = kMinZoom;
+  int minZoom_ = 1;
   std::optional<PixelPoint> pointer_;  // the pixel under the pointer, if over the canvas
 
   IconCanvasView* canvasView_ = nullptr;
   QScrollArea* canvasArea_ = nullptr;
   IconPreview* preview_ = nullptr;
-  QButtonGroup* toolButtons_ = nullptr;
+  std::vector<std::pair<DrawingTool, QToolButton*>> toolButtons_;
   QToolButton* swatch_ = nullptr;
   QToolButton* transparentChoice_ = nullptr;
   QWidget* usedColours_ = nullptr;
   QGridLayout* usedColoursLayout_ = nullptr;
+  QWidget* basicColours_ = nullptr;
+  QVBoxLayout* toolColumnLayout_ = nullptr;
+  QWidget* previewColumn_ = nullptr;
+  QWidget* actionRows_ = nullptr;
+  QDialogButtonBox* dialogButtons_ = nullptr;
   std::vector<Colour> shownUsedColours_;
   QCheckBox* grid_ = nullptr;
   QLabel* status_ = nullptr;

@@ -16,8 +16,11 @@
 #include <QUrl>
 
 #include "base/Text.h"
+#include "desktop/QtDesktop.h"
+#include "desktop/WindowTexts.h"
 #include "graphics/Bitmap.h"
 #include "pictures/ImageConversion.h"
+#include "pictures/QtText.h"
 
 namespace tavmiro {
 namespace {
@@ -48,8 +51,9 @@ void DrawCrispIcon(QPainter& painter, const QPoint& position, const QImage& icon
 
 // --- rows
 
-SlotListModel::SlotListModel(const SlotCatalogue& captions, QObject* parent)
-    : QAbstractListModel(parent), source_(captions) {
+SlotListModel::SlotListModel(const TImageList& icons, const SlotCatalogue& captions,
+                             QObject* parent)
+    : QAbstractListModel(parent), icons_(icons), source_(captions) {
   captions_ = source_;
   for (int i = 0; i < captions_.Count(); ++i) decoded_.append(Decode(captions_.Caption(i)));
 }
@@ -62,6 +66,11 @@ QVariant SlotListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= decoded_.size()) return {};
   // The whole caption is also the tooltip; the row shows it only when the caption was cut.
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return decoded_.at(index.row());
+  // Numbered from 0, as the slots are everywhere else.
+  if (role == Qt::AccessibleTextRole)
+    return QString::number(index.row()) + QLatin1Char(' ') + decoded_.at(index.row());
+  if (role == Qt::AccessibleDescriptionRole && !icons_.HasVisiblePixel(index.row()))
+    return FromUtf8(texts::kEmptySlotDescription);
   return {};
 }
 
@@ -71,7 +80,12 @@ Qt::ItemFlags SlotListModel::flags(const QModelIndex& index) const {
 }
 
 void SlotListModel::SyncCaptions() {
-  if (captions_ == source_) return;
+  if (captions_ == source_) {
+    if (!decoded_.isEmpty())
+      emit dataChanged(index(0), index(static_cast<int>(decoded_.size()) - 1),
+                       {Qt::AccessibleDescriptionRole});
+    return;
+  }
   beginResetModel();
   captions_ = source_;
   decoded_.clear();
@@ -88,9 +102,10 @@ void SlotListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                              const QModelIndex& index) const {
   const int row = index.row();
   const QRect rect = option.rect;
-  const bool selected = option.state.testFlag(QStyle::State_Selected);
+  const bool selected = option.state.testFlag(QStyle::State_Selected) || row == dropRow_;
   const Colour fill = ResolveColour(selected ? colours::kHighlight : background_);
-  const Colour text = ResolveColour(selected ? colours::kHighlightText : colours::kWindowText);
+  const Colour text =
+      selected ? ResolveColour(colours::kHighlightText) : ContrastingTextColour(fill);
 
   painter->save();
   painter->setClipRect(rect);
@@ -156,7 +171,7 @@ QSize SlotListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 
 SlotList::SlotList(const TImageList& icons, const SlotCatalogue& captions, QWidget* parent)
     : QListView(parent),
-      model_(new SlotListModel(captions, this)),
+      model_(new SlotListModel(icons, captions, this)),
       delegate_(new SlotListDelegate(icons, this)) {
   setObjectName(QStringLiteral("ListBox1"));
   setModel(model_);
@@ -230,6 +245,15 @@ void SlotList::mouseDoubleClickEvent(QMouseEvent* event) {
   emit iconEditRequested(index.row());
 }
 
+// Taking the focus, the list would make its first row current and draw the focus outline round
+// it, so that a row looks chosen that is not (Delete then fails): no row is current until the
+// user chooses one (the arrow keys then start at the first row).
+void SlotList::focusInEvent(QFocusEvent* event) {
+  const bool hadCurrent = currentIndex().isValid();
+  QListView::focusInEvent(event);
+  if (!hadCurrent && SelectedSlot() < 0) selectionModel()->clearCurrentIndex();
+}
+
 // Ctrl+C belongs to the window (it copies the icon): the list's own copy would put the caption
 // text on the clipboard instead, so the key goes on to the window.
 void SlotList::keyPressEvent(QKeyEvent* event) {
@@ -275,14 +299,14 @@ bool HasLocalFile(const QMimeData* data) {
 
 int SlotList::RowForDrop(const QPoint& position, const QMimeData* data) const {
   if (data == nullptr) return -1;
-  if (!HasLocalFile(data) && !data->hasImage()) return -1;
+  if (!HasLocalFile(data) && !OffersPicture(*data)) return -1;
   const QModelIndex index = indexAt(position);
   return index.isValid() ? index.row() : -1;
 }
 
 void SlotList::dragEnterEvent(QDragEnterEvent* event) {
   const QMimeData* data = event->mimeData();
-  const bool usable = data != nullptr && (HasLocalFile(data) || data->hasImage());
+  const bool usable = data != nullptr && (HasLocalFile(data) || OffersPicture(*data));
   if (usable) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
@@ -292,18 +316,29 @@ void SlotList::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void SlotList::dragMoveEvent(QDragMoveEvent* event) {
-  if (RowForDrop(event->position().toPoint(), event->mimeData()) >= 0) {
+  const int row = RowForDrop(event->position().toPoint(), event->mimeData());
+  ShowDropRow(row);
+  if (row >= 0) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
+    event->setDropAction(Qt::IgnoreAction);
     event->ignore();
   }
 }
 
+void SlotList::dragLeaveEvent(QDragLeaveEvent* event) {
+  ShowDropRow(-1);
+  event->accept();
+}
+
 void SlotList::dropEvent(QDropEvent* event) {
+  ShowDropRow(-1);
   const QMimeData* data = event->mimeData();
   const int row = RowForDrop(event->position().toPoint(), data);
   if (row < 0) {
+    // The source learns that nothing was copied.
+    event->setDropAction(Qt::IgnoreAction);
     event->ignore();
     return;
   }
@@ -313,8 +348,15 @@ void SlotList::dropEvent(QDropEvent* event) {
   if (HasLocalFile(data)) {
     emit fileDropped(row, data->urls().constFirst().toLocalFile());
   } else {
-    emit imageDropped(row, qvariant_cast<QImage>(data->imageData()));
+    emit imageDropped(row, data);
   }
+}
+
+void SlotList::ShowDropRow(int row) {
+  if (row == dropRow_) return;
+  dropRow_ = row;
+  delegate_->SetDropRow(row);
+  viewport()->update();
 }
 
 }  // namespace tavmiro

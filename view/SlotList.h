@@ -14,27 +14,33 @@
 
 namespace tavmiro {
 
-// The rows: the window's captions (ListBox1's), decoded for display once per change.
+// The rows: the window's captions (ListBox1's), decoded for display once per change. Screen
+// readers hear each row as "<slot number> <caption>", described as "空" when its slot shows
+// nothing.
 class SlotListModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  explicit SlotListModel(const SlotCatalogue& captions, QObject* parent = nullptr);
+  SlotListModel(const TImageList& icons, const SlotCatalogue& captions, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // Takes the captions again when they have changed (the rows are rebuilt, the selection goes).
+  // Takes the captions again when they have changed (the rows are rebuilt, the selection goes);
+  // otherwise tells the views that the icons may have changed.
   void SyncCaptions();
 
  private:
+  const TImageList& icons_;
   const SlotCatalogue& source_;
   SlotCatalogue captions_;  // as last taken
   QStringList decoded_;
 };
 
 // ListBox1DrawItem: fill, icon through its mask at (left, top + 2), caption at (left + 20, top +
-// 4), and a dotted outline round the row that has the keyboard focus.
+// 4), and a dotted outline round the row that has the keyboard focus. A selected row, and the
+// row a drag is over, has the system's highlight colours; any other row's caption is black or
+// white, whichever stands out against the list's background colour.
 class SlotListDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
@@ -57,10 +63,13 @@ class SlotListDelegate : public QStyledItemDelegate {
 
   Colour BackgroundColour() const { return background_; }
   void SetBackgroundColour(Colour colour) { background_ = colour; }
+  // The row under a drag (-1: none).
+  void SetDropRow(int row) { dropRow_ = row; }
 
  private:
   const TImageList& icons_;
   Colour background_ = colours::kButtonFace;
+  int dropRow_ = -1;
 };
 
 class SlotList : public QListView {
@@ -80,14 +89,19 @@ class SlotList : public QListView {
 
   // Row rectangle in viewport coordinates (for tests and drops).
   QRect RowRect(int row) const;
+  // The row a drag is over, drawn highlighted until the drag leaves or drops (-1: none). The
+  // selection stays as it is meanwhile.
+  int DropRow() const { return dropRow_; }
 
  signals:
   void fileDropped(int row, const QString& path);
-  void imageDropped(int row, const QImage& image);
+  // Picture data dropped on a row; the data lives while the signal is handled.
+  void imageDropped(int row, const QMimeData* data);
   // A double click on a row, or Enter with a row selected: the user wants to edit its icon.
   void iconEditRequested(int row);
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -95,11 +109,14 @@ class SlotList : public QListView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   int RowForDrop(const QPoint& position, const QMimeData* data) const;
+  void ShowDropRow(int row);
 
+  int dropRow_ = -1;
   SlotListModel* model_;
   SlotListDelegate* delegate_;
 };

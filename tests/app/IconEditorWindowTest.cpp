@@ -4,9 +4,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -57,6 +61,49 @@ class IconEditorWindowTest : public ::testing::Test {
 
   QTemporaryDir directory_;
 };
+
+// Under a window manager the frame comes a moment after the window is shown; the offscreen
+// platform has none.
+void WaitForFrame(QWidget* window) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+  for (int waited = 0; waited < 5000 && window->frameGeometry() == window->geometry();
+       waited += 20) {
+    QTest::qWait(20);
+  }
+  EXPECT_NE(window->frameGeometry(), window->geometry()) << "no frame";
+}
+
+// WindowManagerCheck.sh runs this test again on a 1280 x 1024 screen at scale 2 under openbox.
+TEST_F(IconEditorWindowTest, EditorOpensInsideTheScreenWithEveryCellVisible) {
+  auto window = Open();
+  WaitForFrame(window.get());
+  window->ListBox1->SelectSlot(8);
+  ModalDialogDriver driver;
+  driver.Expect<IconEditor>([&](IconEditor* editor) {
+    WaitForFrame(editor);
+    const QRect available = editor->screen()->availableGeometry();
+    const QRect outer = editor->frameGeometry();
+    EXPECT_TRUE(available.contains(outer))
+        << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height()
+        << " outside " << available.width() << "x" << available.height();
+    auto* area = editor->findChild<QScrollArea*>(QStringLiteral("CanvasArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    const QWidget* canvas = editor->CanvasWidget();
+    const QRect shown(canvas->mapTo(area->viewport(), QPoint(0, 0)), canvas->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(shown));
+    EXPECT_EQ(editor->Zoom(), 20);
+    std::cout << "editor at " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+              << outer.height() << " on " << available.width() << "x" << available.height()
+              << " at scale " << editor->devicePixelRatio() << ", zoom " << editor->Zoom()
+              << std::endl;
+    QTest::keyClick(editor, Qt::Key_Escape);  // nothing drawn: no question
+  });
+  window->EditIcon1->trigger();
+  ASSERT_TRUE(driver.Done());
+}
 
 TEST_F(IconEditorWindowTest, OkPutsTheDrawingIntoTheSlotAndMarksTheSetModified) {
   auto window = Open();

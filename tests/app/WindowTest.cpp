@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -120,6 +122,10 @@ TEST_F(WindowTest, ToolBarButtonsInOrderWithHintsAndPictures) {
     auto* button = qobject_cast<QToolButton*>(widget);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), QString::fromUtf8(expected[i].hint));
+    // Only a picture shows: screen readers hear the hint.
+    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->text(QAccessible::Name), QString::fromUtf8(expected[i].hint));
     EXPECT_TRUE(button->autoRaise());
     const QImage shown =
         button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -140,6 +146,7 @@ TEST_F(WindowTest, ContextMenuItemsInOrderWithN8Disabled) {
       {"Save1", "保存"},
       {"N2", "-"},
       {"N1", "ファイルから読込む"},
+      {"TransparencyPixel1", "透過ピクセル"},
       {"Copy1", "コピー"},
       {"Paste1", "貼り付け"},
       {"EditIcon1", "アイコンの編集..."},
@@ -168,6 +175,8 @@ TEST_F(WindowTest, ContextMenuItemsInOrderWithN8Disabled) {
   }
   EXPECT_TRUE(window->N9->isCheckable());
   EXPECT_FALSE(window->N9->isChecked());
+  // The transparency modes' submenu is the tool bar's drop-down menu itself.
+  EXPECT_EQ(window->TransparencyPixel1->menu(), window->PopupMenu2);
 }
 
 TEST_F(WindowTest, ShortcutsAreShownInTheMenuAndBelongToTheWindow) {
@@ -207,11 +216,15 @@ class WindowKeysTest : public WindowTest {
   }
 };
 
+// The list holds the focus and passes Ctrl+C on: the window's Copy runs once, and the list copies
+// no caption text of its own.
 TEST_F(WindowKeysTest, CtrlCCopiesTheIconNotTheCaption) {
   auto window = OpenActive();
   window->ListBox1->SelectSlot(5);
   QApplication::clipboard()->setText(QStringLiteral("the user's text"));
+  QSignalSpy copies(window->Copy1, &QAction::triggered);
   QTest::keyClick(window->ListBox1, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(copies.size(), 1);
   const QImage copied = QApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
   EXPECT_EQ(copied.size(), QSize(16, 16));
@@ -301,6 +314,50 @@ TEST_F(WindowKeysTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheSelectedRow) {
   }
 }
 
+// Presses Down in the menu until the item is active; false when it never comes (a few rounds).
+bool MoveDownTo(QMenu* menu, const QAction* item) {
+  for (int press = 0; press < 40 && menu->activeAction() != item; ++press) {
+    QTest::keyClick(menu, Qt::Key_Down);
+  }
+  return menu->activeAction() == item;
+}
+
+// The transparency modes from the keyboard: Shift+F10, down to the submenu below
+// ファイルから読込む, into it and onto a mode. The tool bar's menu then shows the same mode
+// checked.
+TEST_F(WindowKeysTest, ShiftF10ReachesTheTransparencyModesInTheSubmenu) {
+  auto window = OpenActive();
+  window->ListBox1->SelectSlot(2);
+  QTest::keyClick(window->ListBox1, Qt::Key_F10, Qt::ShiftModifier);
+  QMenu* menu = window->PopupMenu1;
+  ASSERT_TRUE(menu->isVisible());
+  ASSERT_TRUE(MoveDownTo(menu, window->N1));
+  QTest::keyClick(menu, Qt::Key_Down);
+  ASSERT_EQ(menu->activeAction(), window->TransparencyPixel1);
+  QTest::keyClick(menu, Qt::Key_Right);
+  QMenu* modes = window->PopupMenu2;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return modes->isVisible(); }, 2000));
+  ASSERT_TRUE(MoveDownTo(modes, window->N7));
+  QTest::keyClick(modes, Qt::Key_Return);
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(window->State().TransparencyMode, 3);
+  EXPECT_TRUE(window->N7->isChecked());
+  EXPECT_FALSE(window->N5->isChecked());
+  EXPECT_EQ(window->ListBox1->SelectedSlot(), 2);
+
+  // Chosen in the tool bar's menu, the check shows in the submenu: the same items.
+  QTimer::singleShot(0, window.get(), [&] {
+    EXPECT_TRUE(MoveDownTo(modes, window->N12));
+    QTest::keyClick(modes, Qt::Key_Return);
+  });
+  window->ToolButton7->showMenu();
+  EXPECT_EQ(window->State().TransparencyMode, 5);
+  const QList<QAction*> inSubmenu = window->TransparencyPixel1->menu()->actions();
+  ASSERT_EQ(inSubmenu.size(), 6);
+  EXPECT_TRUE(inSubmenu[5]->isChecked());
+  EXPECT_FALSE(inSubmenu[3]->isChecked());
+}
+
 TEST_F(WindowTest, TransparencyMenuIsOneRadioGroupStartingAtBottomLeft) {
   auto window = Open();
   const std::pair<const char*, const char*> expected[] = {
@@ -335,7 +392,9 @@ TEST_F(WindowTest, EightySevenRowsOfTwentyPixelsWithTheDecodedCaptions) {
   EXPECT_EQ(rows->index(5, 0).data().toString(), QStringLiteral("印刷"));
   EXPECT_EQ(rows->index(18, 0).data().toString(), QStringLiteral("上付き／下付き"));
   EXPECT_EQ(window->ListBox1->RowRect(3).height(), 20);
+  EXPECT_EQ(window->ListBox1->RowRect(1).top() - window->ListBox1->RowRect(0).top(), 20);
   EXPECT_EQ(window->ListBox1->SelectedSlot(), -1);
+  EXPECT_EQ(window->ListBox1->BackgroundColour(), colours::kButtonFace);
   EXPECT_FALSE(window->State().Modified());
   EXPECT_EQ(window->ToolBar1->geometry().bottom() + 1, window->ListBox1->geometry().top());
   EXPECT_EQ(window->ListBox1->geometry().bottom() + 1, window->height());
@@ -437,7 +496,8 @@ TEST_F(WindowTest, ADamagedFileOnTheCommandLineGivesTheErrorBoxAndTheWindowStill
       std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, path.toStdString()});
   window->show();
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(text, QStringLiteral("不正なストリーム フォーマット."));
+  // The message says what is wrong; the line above it names the file.
+  EXPECT_EQ(text, path + QStringLiteral("\n不正なストリーム フォーマット."));
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);
   EXPECT_FALSE(window->State().Modified());
@@ -535,7 +595,7 @@ TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
   EXPECT_EQ(window->Undo1->text(), QStringLiteral("元に戻す: 貼り付け (コピー)"));
 }
 
-TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItIntoAnotherRow) {
+TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItExactlyIntoAnotherRow) {
   auto window = Open();
   window->ListBox1->SelectSlot(0);
   window->Copy1->trigger();
@@ -551,13 +611,10 @@ TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItIntoAnotherRow) {
   EXPECT_FALSE(window->State().Modified());
 
   window->ListBox1->SelectSlot(4);
-  window->N12->trigger();  // fully opaque: the white background stays white
   window->Paste1->trigger();
   EXPECT_TRUE(window->State().Modified());
-  for (int at = 0; at < 256; ++at) {
-    EXPECT_EQ(window->State().ImageList1.ImageAt(4).pixels[static_cast<std::size_t>(at)],
-              FromQColor(copied.pixelColor(at % 16, at / 16)));
-  }
+  // The icon itself came along: the same pixels and mask, not the white.
+  EXPECT_EQ(window->State().ImageList1.ImageAt(4), window->State().ImageList1.ImageAt(0));
 }
 
 TEST_F(WindowTest, SaveThroughTheToolBarAddsTheExtensionAndOpenMarksTheSetUnsaved) {
@@ -664,6 +721,7 @@ TEST_F(WindowTest, TheColourDialogIsBuiltOnFirstUseAndOpensAtTheColourConfirmedL
       {red, Qt::cyan, false},         {red, red, true},
   };
   auto window = Open();
+  EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), ResolveColour(colours::kButtonFace));
   EXPECT_EQ(window->findChild<QColorDialog*>(), nullptr);
   EXPECT_EQ(window->ColorDialog1.Dialog(), nullptr);
   ModalDialogDriver driver;
@@ -684,19 +742,6 @@ TEST_F(WindowTest, TheColourDialogIsBuiltOnFirstUseAndOpensAtTheColourConfirmedL
   }
   EXPECT_EQ(window->ColorDialog1.LastConfirmed(), red);
   EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), FromQColor(red));
-}
-
-TEST_F(WindowTest, BackgroundColourFromTheColourDialogRepaintsTheList) {
-  auto window = Open();
-  EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), ResolveColour(colours::kButtonFace));
-  ModalDialogDriver driver;
-  driver.Expect<QColorDialog>([](QColorDialog* dialog) {
-    EXPECT_EQ(dialog->currentColor(), QColor(Qt::black));
-    dialog->setCurrentColor(QColor(0xC0, 0x40, 0x40));
-    dialog->accept();
-  });
-  window->N11->trigger();
-  EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), Rgb(0xC0, 0x40, 0x40));
   EXPECT_FALSE(window->State().Modified());
 }
 

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -28,6 +35,7 @@ namespace {
 
 struct LocaleCase {
   const char* name;
+  const char* language;  // LANGUAGE
   const char* lcAll;
   const char* lcMessages;
   const char* lang;
@@ -41,28 +49,41 @@ class LocaleTest : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(LocaleTest, JapaneseOrUnsetLocalesGetJapaneseQtTexts) {
   const LocaleCase& row = GetParam();
-  EXPECT_EQ(WantsJapaneseQtTexts(row.lcAll, row.lcMessages, row.lang), row.japanese);
+  EXPECT_EQ(WantsJapaneseQtTexts(row.language, row.lcAll, row.lcMessages, row.lang), row.japanese);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, LocaleTest,
-    ::testing::Values(LocaleCase{"NothingSet", "", "", "", true},
-                      LocaleCase{"LangJapanese", "", "", "ja_JP.UTF-8", true},
-                      LocaleCase{"LangJapaneseWithoutCountry", "", "", "ja", true},
-                      LocaleCase{"LangJapaneseEucWithModifier", "", "", "ja_JP.eucJP@cjknarrow",
-                                 true},
-                      LocaleCase{"LangC", "", "", "C", true},
-                      LocaleCase{"LangCUtf8", "", "", "C.UTF-8", true},
-                      LocaleCase{"LangPosix", "", "", "POSIX", true},
-                      LocaleCase{"LangEnglish", "", "", "en_US.UTF-8", false},
-                      LocaleCase{"LangGerman", "", "", "de_DE", false},
-                      LocaleCase{"LangJavanese", "", "", "jv_ID", false},
-                      LocaleCase{"MessagesOverLang", "", "en_GB.UTF-8", "ja_JP.UTF-8", false},
-                      LocaleCase{"MessagesJapaneseOverLang", "", "ja_JP.UTF-8", "fr_FR", true},
-                      LocaleCase{"MessagesCOverLang", "", "C", "fr_FR", true},
-                      LocaleCase{"AllOverMessages", "ja_JP.UTF-8", "en_US.UTF-8", "en_US", true},
-                      LocaleCase{"AllEnglishOverJapanese", "en_US.UTF-8", "ja_JP", "ja_JP", false},
-                      LocaleCase{"AllPosixOverEnglish", "POSIX", "en_US", "en_US", true}),
+    ::testing::Values(
+        LocaleCase{"NothingSet", "", "", "", "", true},
+        LocaleCase{"LangJapanese", "", "", "", "ja_JP.UTF-8", true},
+        LocaleCase{"LangJapaneseWithoutCountry", "", "", "", "ja", true},
+        LocaleCase{"LangJapaneseEucWithModifier", "", "", "", "ja_JP.eucJP@cjknarrow", true},
+        LocaleCase{"LangC", "", "", "", "C", true},
+        LocaleCase{"LangCUtf8", "", "", "", "C.UTF-8", true},
+        LocaleCase{"LangPosix", "", "", "", "POSIX", true},
+        LocaleCase{"LangEnglish", "", "", "", "en_US.UTF-8", false},
+        LocaleCase{"LangGerman", "", "", "", "de_DE", false},
+        LocaleCase{"LangJavanese", "", "", "", "jv_ID", false},
+        LocaleCase{"MessagesOverLang", "", "", "en_GB.UTF-8", "ja_JP.UTF-8", false},
+        LocaleCase{"MessagesJapaneseOverLang", "", "", "ja_JP.UTF-8", "fr_FR", true},
+        LocaleCase{"MessagesCOverLang", "", "", "C", "fr_FR", true},
+        LocaleCase{"AllOverMessages", "", "ja_JP.UTF-8", "en_US.UTF-8", "en_US", true},
+        LocaleCase{"AllEnglishOverJapanese", "", "en_US.UTF-8", "ja_JP", "ja_JP", false},
+        LocaleCase{"AllPosixOverEnglish", "", "POSIX", "en_US", "en_US", true},
+        // LANGUAGE first, as gettext reads it
+        LocaleCase{"LanguageJapaneseOverEnglishLang", "ja", "", "", "en_US.UTF-8", true},
+        LocaleCase{"LanguageEnglishOverJapaneseLang", "en_US", "", "", "ja_JP.UTF-8", false},
+        LocaleCase{"LanguageOverAll", "ja_JP", "de_DE.UTF-8", "", "", true},
+        LocaleCase{"LanguageListPassesOverLanguagesWithoutTexts", "fr:de_DE:ja", "", "", "en_US",
+                   true},
+        LocaleCase{"LanguageListEnglishBeforeJapanese", "en:ja", "", "", "ja_JP", false},
+        LocaleCase{"LanguageListWithEmptyEntries", "::ja:", "", "", "en_US", true},
+        LocaleCase{"LanguageListOfOtherLanguagesOnly", "fr:de", "", "", "ja_JP", false},
+        LocaleCase{"LanguageListCountsCAsUnset", "C:en", "", "", "en_US", true},
+        LocaleCase{"LanguageNotReadForTheCLocale", "en_US", "", "", "C.UTF-8", true},
+        LocaleCase{"LanguageNotReadWhenNothingElseIsSet", "de", "", "", "", true},
+        LocaleCase{"EmptyLanguageLeavesTheLocale", "", "", "", "de_DE", false}),
     [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
 // ---- Loading Qt's Japanese texts
@@ -120,6 +141,46 @@ TEST(QtTranslations, AJapaneseOrUnsetLocaleGetsQtsOwnButtonsInJapanese) {
   EXPECT_EQ(yes, QStringLiteral("はい(&Y)"));
   EXPECT_EQ(cancel, QStringLiteral("キャンセル"));
   EXPECT_EQ(CancelButtonText(), untranslatedCancel);
+}
+
+// The texts Qt's Japanese catalogue lacks come from ours: the file dialog's type column reads
+// "フォルダ" for a folder. Another language leaves them in English.
+TEST(QtTranslations, TheFileDialogNamesAFolderInJapanese) {
+  ScopedEnvironment language("LANGUAGE", nullptr);
+  ScopedEnvironment all("LC_ALL", nullptr);
+  ScopedEnvironment messages("LC_MESSAGES", nullptr);
+  QTemporaryDir directory;
+  ASSERT_TRUE(QDir(directory.path()).mkdir(QStringLiteral("icons")));
+  const QString folder = directory.filePath(QStringLiteral("icons"));
+  const auto typeInTheDialog = [&] {
+    QFileDialog dialog(nullptr, QString(), directory.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    EXPECT_NE(files, nullptr);
+    if (files == nullptr) return QString();
+    constexpr int kTypeColumn = 2;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return files->index(folder).isValid(); }, 5000));
+    return files->index(folder).siblingAtColumn(kTypeColumn).data().toString();
+  };
+  {
+    ScopedEnvironment lang("LANG", "en_US.UTF-8");
+    ASSERT_EQ(InstallQtTranslations(), nullptr);
+    EXPECT_EQ(typeInTheDialog(), QStringLiteral("Folder"));
+  }
+  ScopedEnvironment lang("LANG", nullptr);
+  QTranslator* translator = InstallQtTranslations();
+  ASSERT_NE(translator, nullptr);
+  const QString type = typeInTheDialog();
+  const QString drive = QAbstractFileIconProvider().type(QFileInfo(QStringLiteral("/")));
+  // Qt's own entries stay Qt's.
+  const QString back = QCoreApplication::translate("QFileDialog", "Back");
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
+  EXPECT_EQ(type, QStringLiteral("フォルダ"));
+  EXPECT_EQ(drive, QStringLiteral("ドライブ"));
+  EXPECT_EQ(back, QStringLiteral("戻る"));
 }
 
 // ---- The style

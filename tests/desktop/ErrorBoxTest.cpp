@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <algorithm>
 #include <new>
 
 #include "base/Errors.h"
@@ -30,6 +34,27 @@ TEST(ErrorBox, ShowsTheMessageUnderTheApplicationTitleWithTheErrorIconAndOk) {
   EXPECT_EQ(text, QStringLiteral("イメージの置き換えができません."));
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+// A window manager draws the caption in bold beside its icon and buttons: the box is wide enough
+// for the whole application title, in bold in the desktop's title font as in the box's, also
+// with the shortest message.
+TEST(ErrorBox, IsWideEnoughForTheWholeCaptionInBoldBesideTheTitleBarButtons) {
+  test::ModalDialogDriver driver;
+  int width = 0;
+  int captionWidth = 0;
+  driver.Expect<QMessageBox>([&](QMessageBox* box) {
+    for (QFont font : {QFontDatabase::systemFont(QFontDatabase::TitleFont), box->font()}) {
+      font.setBold(true);
+      captionWidth =
+          std::max(captionWidth, QFontMetrics(font).horizontalAdvance(box->windowTitle()));
+    }
+    width = box->width();
+    box->accept();
+  });
+  EXPECT_FALSE(RunHandler(nullptr, [] { throw EInvalidOperation("x"); }));
+  constexpr int kIconAndThreeButtons = 110;  // as openbox draws them
+  EXPECT_GE(width, captionWidth + kIconAndThreeButtons);
 }
 
 TEST(ErrorBox, OutOfMemoryIsShownAsOurs) {

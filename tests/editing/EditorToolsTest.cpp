@@ -28,19 +28,34 @@ struct PointerEvent {
   enum Kind { kPress, kMove, kRelease } kind;
   PixelPoint pixel;
   PointerButton button = kLeft;
-  bool pick = false;
+  HeldKeys keys;
 };
 PointerEvent Press(int x, int y, PointerButton button = kLeft) {
-  return {PointerEvent::kPress, {x, y}, button};
+  return {PointerEvent::kPress, {x, y}, button, {}};
 }
 PointerEvent CtrlPress(int x, int y) {
-  return {PointerEvent::kPress, {x, y}, kLeft, true};
+  return {PointerEvent::kPress, {x, y}, kLeft, {true, false}};
+}
+PointerEvent ShiftPress(int x, int y, PointerButton button = kLeft) {
+  return {PointerEvent::kPress, {x, y}, button, {false, true}};
 }
 PointerEvent Move(int x, int y) {
-  return {PointerEvent::kMove, {x, y}};
+  return {PointerEvent::kMove, {x, y}, kLeft, {}};
 }
 PointerEvent Release(PointerButton button = kLeft) {
-  return {PointerEvent::kRelease, {}, button};
+  return {PointerEvent::kRelease, {}, button, {}};
+}
+
+EditorTools::Outcome Send(EditorTools& tools, const PointerEvent& event) {
+  switch (event.kind) {
+    case PointerEvent::kPress:
+      return tools.Press(event.pixel, event.button, event.keys);
+    case PointerEvent::kMove:
+      return tools.Move(event.pixel);
+    case PointerEvent::kRelease:
+      return tools.Release(event.button);
+  }
+  return {};
 }
 
 struct ToolCase {
@@ -80,10 +95,7 @@ TEST_P(EditorToolsTest, PointerEventsDrawWithTheTool) {
   Rect changed;
   int stepsEnded = 0;
   for (const PointerEvent& event : row.events) {
-    const EditorTools::Outcome outcome =
-        event.kind == PointerEvent::kPress  ? tools.Press(event.pixel, event.button, event.pick)
-        : event.kind == PointerEvent::kMove ? tools.Move(event.pixel)
-                                            : tools.Release(event.button);
+    const EditorTools::Outcome outcome = Send(tools, event);
     changed = Union(changed, outcome.changed);
     if (outcome.stepEnded) ++stepsEnded;
   }
@@ -231,6 +243,82 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  {4, 4, 5, 5},
                  Rgb(0x10, 0x31, 0x52)},
+        // Shift and a press draws a straight line from where the last stroke ended, as one step
+        // with the pointer's moves after it.
+        ToolCase{"ShiftPressWithThePencilDrawsALineFromTheLastPoint",
+                 [] { return Canvas16({}); },
+                 DrawingTool::kPencil,
+                 kRed,
+                 {Press(1, 1), Move(3, 1), Release(), ShiftPress(7, 1), Move(7, 3), Release()},
+                 [] {
+                   return Canvas16(
+                       {{1, ".rrrrrrr........"}, {2, ".......r........"}, {3, ".......r........"}});
+                 },
+                 2,
+                 {1, 1, 8, 4},
+                 kRed},
+        ToolCase{"ShiftPressWithTheEraserErasesALineFromTheLastPoint",
+                 [] {
+                   return Canvas16({{8, "qqqqqqqqqqqqqqqq"}});
+                 },
+                 DrawingTool::kEraser,
+                 kRed,
+                 {Press(2, 8), Release(), ShiftPress(9, 8, kRight), Release(kRight)},
+                 [] {
+                   return Canvas16({{8, "qq........qqqqqq"}});
+                 },
+                 2,
+                 {2, 8, 10, 9},
+                 kRed},
+        ToolCase{"ShiftPressWithTheLineStartsAtTheEndOfTheLastLine",
+                 [] { return Canvas16({}); },
+                 DrawingTool::kLine,
+                 kBlue,
+                 {Press(2, 2), Move(6, 2), Release(), ShiftPress(6, 6), Move(6, 4), Release()},
+                 [] {
+                   return Canvas16(
+                       {{2, "..bbbbb........."}, {3, "......b........."}, {4, "......b........."}});
+                 },
+                 2,
+                 {2, 2, 7, 7},
+                 kBlue},
+        // The right button's line is transparent, and a release elsewhere still leaves the point.
+        ToolCase{"ShiftPressAfterALostReleaseStartsWhereThatStrokeEnded",
+                 [] {
+                   return Canvas16({{0, "qqqqqqqqqqqqqqqq"}});
+                 },
+                 DrawingTool::kPencil,
+                 kRed,
+                 {Press(0, 0, kRight), Move(1, 0), ShiftPress(5, 0, kRight), Release(kRight)},
+                 [] {
+                   return Canvas16({{0, "......qqqqqqqqqq"}});
+                 },
+                 2,
+                 {0, 0, 6, 1},
+                 kRed},
+        ToolCase{"ShiftPressWithoutALastPointDrawsOnlyThePixel",
+                 [] { return Canvas16({}); },
+                 DrawingTool::kPencil,
+                 kRed,
+                 {ShiftPress(4, 4), Release()},
+                 [] {
+                   return Canvas16({{4, "....r..........."}});
+                 },
+                 1,
+                 {4, 4, 5, 5},
+                 kRed},
+        ToolCase{"ShiftPressWithTheRectangleDrawsFromThePressedPixel",
+                 [] { return Canvas16({}); },
+                 DrawingTool::kRectangle,
+                 kBlue,
+                 {Press(0, 0), Release(), ShiftPress(3, 3), Move(4, 4), Release()},
+                 [] {
+                   return Canvas16(
+                       {{0, "b..............."}, {3, "...bb..........."}, {4, "...bb..........."}});
+                 },
+                 2,
+                 {0, 0, 5, 5},
+                 kBlue},
         // Ctrl and a press picks with any tool and draws nothing; the picker picks without it.
         ToolCase{"CtrlPressPicksWithAnyTool",
                  GreenFrame,
@@ -261,9 +349,119 @@ INSTANTIATE_TEST_SUITE_P(
                  kBlue}),
     [](const ::testing::TestParamInfo<ToolCase>& info) { return info.param.name; });
 
+// The picker gives back the tool used before it once it has picked a colour.
+struct ToolChoiceCase {
+  const char* name;
+  std::vector<DrawingTool> chosen;  // in this order
+  std::vector<PointerEvent> events;
+  DrawingTool toolAfter;
+  Colour paintAfter;
+  bool toolChanged;  // whether an outcome said so
+};
+
+void PrintTo(const ToolChoiceCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class ToolChoiceTest : public ::testing::TestWithParam<ToolChoiceCase> {};
+
+TEST_P(ToolChoiceTest, PickerGivesBackTheToolBeforeIt) {
+  const ToolChoiceCase& row = GetParam();
+  EditorTools tools(GreenFrame());
+  tools.SetPaint(kBlue);
+  for (const DrawingTool tool : row.chosen) tools.SetTool(tool);
+  bool toolChanged = false;
+  for (const PointerEvent& event : row.events) toolChanged |= Send(tools, event).toolChanged;
+  EXPECT_EQ(tools.Tool(), row.toolAfter);
+  EXPECT_EQ(tools.Paint(), row.paintAfter);
+  EXPECT_EQ(toolChanged, row.toolChanged);
+  EXPECT_EQ(tools.Canvas(), GreenFrame());  // a pick draws nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, ToolChoiceTest,
+    ::testing::Values(ToolChoiceCase{"PencilAtStart",
+                                     {DrawingTool::kPicker},
+                                     {Press(0, 0), Release()},
+                                     DrawingTool::kPencil,
+                                     kGreen,
+                                     true},
+                      ToolChoiceCase{"FillBeforeThePicker",
+                                     {DrawingTool::kFill, DrawingTool::kPicker},
+                                     {Press(0, 0), Release()},
+                                     DrawingTool::kFill,
+                                     kGreen,
+                                     true},
+                      ToolChoiceCase{"RightButtonPicksAndGivesBackToo",
+                                     {DrawingTool::kRectangle, DrawingTool::kPicker},
+                                     {Press(1, 1, kRight), Release(kRight)},
+                                     DrawingTool::kRectangle,
+                                     kTransparent,
+                                     true},
+                      ToolChoiceCase{
+                          "PickerChosenTwiceGivesBackTheToolBeforeBoth",
+                          {DrawingTool::kLine, DrawingTool::kPicker, DrawingTool::kPicker},
+                          {Press(0, 0), Release()},
+                          DrawingTool::kLine,
+                          kGreen,
+                          true},
+                      ToolChoiceCase{"PickerWithCtrlGivesBackAsWell",
+                                     {DrawingTool::kEraser, DrawingTool::kPicker},
+                                     {CtrlPress(0, 0), Release()},
+                                     DrawingTool::kEraser,
+                                     kGreen,
+                                     true},
+                      // Nothing picked: the picker stays for the next click.
+                      ToolChoiceCase{"PressOutsideTheCanvasKeepsThePicker",
+                                     {DrawingTool::kLine, DrawingTool::kPicker},
+                                     {Press(16, 0), Release()},
+                                     DrawingTool::kPicker,
+                                     kBlue,
+                                     false},
+                      ToolChoiceCase{"MiddleButtonKeepsThePicker",
+                                     {DrawingTool::kLine, DrawingTool::kPicker},
+                                     {Press(0, 0, kMiddle), Release(kMiddle)},
+                                     DrawingTool::kPicker,
+                                     kBlue,
+                                     false},
+                      // Ctrl picks with any tool, which stays.
+                      ToolChoiceCase{"CtrlPressKeepsTheTool",
+                                     {DrawingTool::kFill},
+                                     {CtrlPress(0, 0), Release()},
+                                     DrawingTool::kFill,
+                                     kGreen,
+                                     false}),
+    [](const ::testing::TestParamInfo<ToolChoiceCase>& info) { return info.param.name; });
+
+// Only the pencil, the eraser and the line leave the point a Shift+click starts from; a stroke
+// keeps its tool when another one is chosen during it.
+TEST(EditorToolsTest, LastPointAcrossTools) {
+  EditorTools tools(Canvas16({}));
+  tools.Press({1, 1}, kLeft);
+  tools.Release(kLeft);
+  tools.SetTool(DrawingTool::kRectangle);
+  tools.Press({10, 10}, kLeft);
+  tools.SetTool(DrawingTool::kPencil);  // a key during the drag
+  tools.Move({12, 12});
+  tools.Release(kLeft);
+  tools.SetTool(DrawingTool::kFill);
+  tools.Press({15, 0}, kRight);
+  tools.Release(kRight);
+  tools.SetTool(DrawingTool::kPencil);
+  tools.Press({1, 4}, kLeft, {false, true});
+  tools.Release(kLeft);
+  EXPECT_EQ(ArtOf(tools.Canvas()), ArtOf(Canvas16({{1, ".k.............."},
+                                                   {2, ".k.............."},
+                                                   {3, ".k.............."},
+                                                   {4, ".k.............."},
+                                                   {10, "..........kkk..."},
+                                                   {11, "..........k.k..."},
+                                                   {12, "..........kkk..."}})));
+}
+
 TEST(EditorToolsTest, ActionsUndoAndRedoWaitForTheStrokeToEnd) {
   EditorTools tools(Canvas16({}));
-  tools.Press({1, 1}, kLeft, false);
+  tools.Press({1, 1}, kLeft);
   EXPECT_TRUE(tools.InStroke());
   const auto shift = [](IconCanvas& canvas) { return Shift(canvas, 1, 0); };
   for (const EditorTools::Outcome& outcome : {tools.Apply(shift), tools.Undo(), tools.Redo()}) {

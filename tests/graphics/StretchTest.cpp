@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -74,6 +75,37 @@ TEST(StretchRule, SourceIndexAndSpan) {
     const SourceSpan span = StretchSourceSpan(c.target, c.targetSize, c.sourceSize);
     EXPECT_EQ(span.first, c.first);
     EXPECT_EQ(span.end, c.end);
+  }
+}
+
+// A picture cut down to the sampled indices stretches as the whole one does: target index t of
+// the cut-down picture reads the kept index that the whole picture's stretch reads.
+TEST(StretchRule, SampledIndicesStretchAsTheWholePicture) {
+  struct Case {
+    const char* name;
+    std::int64_t sourceSize, targetSize;
+    std::vector<std::int64_t> firstIndices;
+  };
+  const Case cases[] = {
+      {"4096 onto 16", 4096, 16, {0, 256, 512}},
+      {"17 onto 16", 17, 16, {0, 1, 2}},
+      {"37 onto 16", 37, 16, {0, 2, 4}},
+      {"as large as the target", 16, 16, {0, 1, 2}},
+      {"smaller: every index", 4, 16, {0, 1, 2, 3}},
+      {"one pixel", 1, 16, {0}},
+      {"widest", 0x7FFFFFFF, 16, {0, 0x7FFFFFFF / 16}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::int64_t> kept = SampledSourceIndices(c.sourceSize, c.targetSize);
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(std::min(c.sourceSize, c.targetSize)));
+    EXPECT_TRUE(std::equal(c.firstIndices.begin(), c.firstIndices.end(), kept.begin()));
+    const auto keptSize = static_cast<std::int64_t>(kept.size());
+    for (std::int64_t t = 0; t < c.targetSize; ++t) {
+      EXPECT_EQ(kept[static_cast<std::size_t>(StretchSourceIndex(t, c.targetSize, keptSize))],
+                StretchSourceIndex(t, c.targetSize, c.sourceSize))
+          << "target index " << t;
+    }
   }
 }
 

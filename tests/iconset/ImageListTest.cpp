@@ -53,6 +53,22 @@ void ExpectError(const std::function<void()>& operation, const std::string& mess
   }
 }
 
+// A slot shows something as long as one pixel of its mask is opaque; a slot past the images shows
+// nothing.
+TEST(ImageListTest, HasVisiblePixelWhileOneMaskPixelIsOpaque) {
+  TImageList set = SetOf(1);
+  Image image = set.ImageAt(0);
+  image.mask.assign(image.mask.size(), 1);
+  set.AddImage(image);  // all transparent
+  image.mask.back() = 0;
+  set.AddImage(image);  // only the bottom-right pixel shows
+  EXPECT_TRUE(set.HasVisiblePixel(0));
+  EXPECT_FALSE(set.HasVisiblePixel(1));
+  EXPECT_TRUE(set.HasVisiblePixel(2));
+  EXPECT_FALSE(set.HasVisiblePixel(3));
+  EXPECT_FALSE(set.HasVisiblePixel(-1));
+}
+
 TEST(ImageListTest, StartsWithTheInitialAttributes) {
   const TImageList set;
   EXPECT_EQ(set.Width(), 16);

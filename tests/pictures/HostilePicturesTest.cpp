@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,7 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "graphics/Stretch.h"
 #include "pictures/JpegReader.h"
 #include "pictures/PictureReaders.h"
 #include "tests/pictures/PngChunks.h"
@@ -355,10 +357,14 @@ QByteArray TgaFile(const TgaKind& kind, const QImage& image) {
 
 // ---- Reading
 
-// What the program makes of the bytes: the picture's size, "refused", or the error's message.
-std::string Outcome(const QByteArray& bytes, const char* fileName) {
+// What the program makes of the bytes, read whole (sampleSide 0) or sampled for a stretch onto
+// sampleSide x sampleSide as an import reads them: the image's size, "refused", or the error's
+// message.
+std::string Outcome(const QByteArray& bytes, const char* fileName, int sampleSide) {
   try {
-    const std::optional<QImage> image = ReadAllowedImage(bytes, fileName);
+    const std::optional<QImage> image = sampleSide > 0
+                                            ? ReadSampledImage(bytes, fileName, sampleSide)
+                                            : ReadAllowedImage(bytes, fileName);
     if (!image) return "refused";
     return std::to_string(image->width()) + "x" + std::to_string(image->height());
   } catch (const Error& error) {
@@ -392,6 +398,21 @@ QImage ReadByQt(const QByteArray& bytes, const char* format) {
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+// The pixels of the image that a stretch onto side x side samples, by the stretch's own rule.
+QImage Sampled(const QImage& image, int side) {
+  const std::vector<std::int64_t> columns = SampledSourceIndices(image.width(), side);
+  const std::vector<std::int64_t> rows = SampledSourceIndices(image.height(), side);
+  QImage sampled(static_cast<int>(columns.size()), static_cast<int>(rows.size()),
+                 QImage::Format_ARGB32);
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+      sampled.setPixel(static_cast<int>(x), static_cast<int>(y),
+                       image.pixel(static_cast<int>(columns[x]), static_cast<int>(rows[y])));
+    }
+  }
+  return sampled;
 }
 
 // ---- Hostile pictures
@@ -461,7 +482,7 @@ struct Measured {
 };
 
 // Reads the bytes in a child process, whose peak memory is then the reader's alone.
-Measured ReadInChild(const QByteArray& bytes, const char* fileName) {
+Measured ReadInChild(const QByteArray& bytes, const char* fileName, int sampleSide) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {"no pipe"};
   const pid_t child = fork();
@@ -473,7 +494,7 @@ Measured ReadInChild(const QByteArray& bytes, const char* fileName) {
     const double cpuBefore = started.ru_utime.tv_sec + started.ru_utime.tv_usec / 1e6 +
                              started.ru_stime.tv_sec + started.ru_stime.tv_usec / 1e6;
     const auto start = std::chrono::steady_clock::now();
-    const std::string outcome = Outcome(bytes, fileName);
+    const std::string outcome = Outcome(bytes, fileName, sampleSide);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -519,6 +540,16 @@ QByteArray SvgEmbedding(const QByteArray& picture, const char* type) {
 
 std::string TooLarge(const char* width, const char* height) {
   return messages::Format(messages::kImageTooLarge, {width, height, "1"});
+}
+
+// The outcome of a read sampled for the import's 16 x 16: the same, a size cut down to the pixels
+// the stretch samples.
+std::string SampledOutcome(const std::string& whole) {
+  int width = 0;
+  int height = 0;
+  char by = 0;
+  if (std::sscanf(whole.c_str(), "%d%c%d", &width, &by, &height) != 3 || by != 'x') return whole;
+  return std::to_string(std::min(width, 16)) + "x" + std::to_string(std::min(height, 16));
 }
 
 // Each refused or read in well under the bound (a guard, counted in processor time, as the tests
@@ -570,15 +601,21 @@ TEST(HostilePictures, EachIsRefusedOrReadWithinBounds) {
        [] { return QByteArray("GIF89a\xFF\xFF\xFF\xFF\0\0\0;", 14); }, TooLarge("65535", "65535")},
   };
   for (const Hostile& c : cases) {
-    SCOPED_TRACE(c.name);
     const QByteArray bytes = c.bytes();
-    const Measured measured = ReadInChild(bytes, c.fileName);
-    std::printf("  %-45s %8lld bytes: %s in %.3f s (%.3f s of processor time), %ld KB more\n",
-                c.name, static_cast<long long>(bytes.size()), measured.outcome.c_str(),
-                measured.seconds, measured.processorSeconds, measured.grownKilobytes);
-    EXPECT_EQ(measured.outcome, c.outcome);
-    EXPECT_LT(measured.processorSeconds, kMaxSeconds);
-    EXPECT_LT(measured.grownKilobytes, kMaxGrownKilobytes);
+    // Whole, as a sheet is read, and sampled, as an import reads it.
+    for (const int sampleSide : {0, 16}) {
+      const char* how = sampleSide == 0 ? "whole" : "sampled";
+      SCOPED_TRACE(std::string(c.name) + ", " + how);
+      const Measured measured = ReadInChild(bytes, c.fileName, sampleSide);
+      std::printf(
+          "  %-45s %-7s %8lld bytes: %s in %.3f s (%.3f s of processor time), %ld KB "
+          "more\n",
+          c.name, how, static_cast<long long>(bytes.size()), measured.outcome.c_str(),
+          measured.seconds, measured.processorSeconds, measured.grownKilobytes);
+      EXPECT_EQ(measured.outcome, sampleSide == 0 ? c.outcome : SampledOutcome(c.outcome));
+      EXPECT_LT(measured.processorSeconds, kMaxSeconds);
+      EXPECT_LT(measured.grownKilobytes, kMaxGrownKilobytes);
+    }
   }
 }
 
@@ -607,6 +644,13 @@ TEST_P(PngLikeQt, ReadsThePixelsQtReads) {
   const std::optional<QImage> inIcon = ReadAllowedImage(IconHolding(png), "picture.ico");
   ASSERT_TRUE(inIcon);
   EXPECT_TRUE(SamePixels(*inIcon, *ours));
+  // Read for an import, row by row: only the pixels the stretch samples, the same pixels.
+  const std::optional<QImage> sampled = ReadSampledImage(png, "picture.png", 16);
+  ASSERT_TRUE(sampled);
+  EXPECT_TRUE(SamePixels(*sampled, Sampled(*ours, 16)));
+  const std::optional<QImage> sampledInIcon = ReadSampledImage(IconHolding(png), "picture.ico", 16);
+  ASSERT_TRUE(sampledInIcon);
+  EXPECT_TRUE(SamePixels(*sampledInIcon, *sampled));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -685,6 +729,78 @@ TEST(JpegLikeQt, ReadsThePixelsQtReads) {
   }
 }
 
+// ---- JPEG decoded at a reduced scale for an import
+
+TEST(JpegScale, IsTheSmallestWithAsManyPixelsAsTheStretchSamples) {
+  struct Case {
+    const char* name;
+    std::int64_t width, height;
+    int eighths;
+  };
+  const Case cases[] = {
+      {"4096 x 4096: 512 x 512", 4096, 4096, 1},
+      {"128 x 128: 16 x 16", 128, 128, 1},
+      {"121 x 121: 16 x 16, rounded up", 121, 121, 1},
+      {"120 x 120: 15 at an eighth, 30 at a quarter", 120, 120, 2},
+      {"4096 x 20: the rows decide (18 of 20)", 4096, 20, 7},
+      {"16 x 16: whole", 16, 16, 8},
+      {"10 x 10, smaller than the icon: whole", 10, 10, 8},
+      {"1 x 1: any scale keeps its pixel", 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(JpegScaleEighths(c.width, c.height, 16), c.eighths);
+  }
+  EXPECT_EQ(JpegScaledSide(4096, 1), 512u);
+  EXPECT_EQ(JpegScaledSide(121, 1), 16u);
+  EXPECT_EQ(JpegScaledSide(20, 7), 18u);
+}
+
+// Each 8 x 8 block of the picture is black in its left half and white in its right: a stretch of
+// the whole picture would take black (the first column of a block) everywhere; decoded at an
+// eighth, every sample is the block's average, a middle grey. The import's deliberate change.
+TEST(JpegSampled, SamplesAreTheAveragesOfTheReducedDecode) {
+  QImage halves(256, 128, QImage::Format_Grayscale8);
+  for (int y = 0; y < halves.height(); ++y) {
+    for (int x = 0; x < halves.width(); ++x) {
+      halves.setPixel(x, y, x % 8 < 4 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+  }
+  const QByteArray jpeg = Encoded(halves, "jpeg");
+  const std::optional<QImage> whole = ReadAllowedImage(jpeg, "halves.jpg");
+  ASSERT_TRUE(whole);
+  EXPECT_LT(qGray(whole->pixel(0, 0)), 32);
+  const std::optional<QImage> sampled = ReadSampledImage(jpeg, "halves.jpg", 16);
+  ASSERT_TRUE(sampled);
+  ASSERT_EQ(sampled->size(), QSize(16, 16));
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const QRgb pixel = sampled->pixel(x, y);
+      ASSERT_TRUE(qGray(pixel) > 112 && qGray(pixel) < 144 && qAlpha(pixel) == 255)
+          << "(" << x << ", " << y << ") is " << std::hex << pixel;
+    }
+  }
+}
+
+// A picture no larger than the icon, or one that needs its full scale, is decoded whole; what the
+// stretch samples of it are its own pixels.
+TEST(JpegSampled, SmallPicturesAreSampledFromTheWholeDecode) {
+  const JpegCase cases[] = {
+      {"12 x 16 RGB", [] { return Encoded(Gradient(12, 16, QImage::Format_RGB32), "jpeg"); }},
+      {"20 x 16 grey, progressive",
+       [] { return WriteJpeg(20, 16, JCS_GRAYSCALE, JCS_GRAYSCALE, true); }},
+      {"20 x 12 CMYK", [] { return WriteJpeg(20, 12, JCS_CMYK, JCS_CMYK, false); }},
+  };
+  for (const JpegCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray jpeg = c.bytes();
+    const std::optional<QImage> whole = ReadAllowedImage(jpeg, "picture.jpg");
+    const std::optional<QImage> sampled = ReadSampledImage(jpeg, "picture.jpg", 16);
+    ASSERT_TRUE(whole && sampled);
+    EXPECT_TRUE(SamePixels(*sampled, Sampled(*whole, 16)));
+  }
+}
+
 class TgaPixels : public ::testing::TestWithParam<TgaKind> {};
 
 TEST_P(TgaPixels, ReadEveryTypeAndOrigin) {
@@ -697,6 +813,10 @@ TEST_P(TgaPixels, ReadEveryTypeAndOrigin) {
   const std::optional<QImage> ours = ReadAllowedImage(file, "picture.tga");
   ASSERT_TRUE(ours);
   EXPECT_TRUE(SamePixels(*ours, expected));
+  // Decoded whole, then only its sampled rows converted for an import.
+  const std::optional<QImage> sampled = ReadSampledImage(file, "picture.tga", 16);
+  ASSERT_TRUE(sampled);
+  EXPECT_TRUE(SamePixels(*sampled, Sampled(expected, 16)));
   // Qt's reader takes the uncompressed 24 and 32 bit files that carry the footer.
   if (kind.type == 2 && kind.bits >= 24 && kind.footer) {
     EXPECT_TRUE(SamePixels(*ours, ReadByQt(file, "tga")));
@@ -730,7 +850,7 @@ TEST(TgaPixels, ColourMappedFilesAreRefused) {
   file[14] = 1;
   file[16] = 8;
   file += QByteArray(6, '\x7F') + QByteArray("\0\1", 2);
-  EXPECT_EQ(Outcome(file, "mapped.tga"), "refused");
+  EXPECT_EQ(Outcome(file, "mapped.tga", 0), "refused");
 }
 
 }  // namespace

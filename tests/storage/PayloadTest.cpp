@@ -255,6 +255,38 @@ TEST(PayloadTest, WritesTheButtonPictureSizeAndPlacesCells) {
   }
 }
 
+// Cells whose rows start inside a byte of the mask strip, and cells large enough that the payload
+// goes to its writer in several blocks: the same bytes as the independent builder, streamed or
+// whole, and read back as written.
+TEST(PayloadTest, WritesEveryCellSizeAsTheIndependentBuilder) {
+  struct Case {
+    const char* name;
+    int w, h, count;
+  };
+  const Case cases[] = {
+      {"1 x 1", 1, 1, 3},
+      {"3 x 5: a cell's mask bits share bytes with its neighbours", 3, 5, 6},
+      {"12 x 20", 12, 20, 7},
+      {"20 x 4", 20, 4, 9},
+      {"256 x 256: written in several blocks", 256, 256, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TImageList set = TestSet(c.count, c.w, c.h);
+    const Bytes payload = WritePayload(set);
+    EXPECT_EQ(payload,
+              BuildPayload({.count = c.count, .capacity = c.count + 1, .w = c.w, .h = c.h}));
+    Bytes streamed;
+    WritePayload(set, [&streamed](std::span<const std::uint8_t> piece) {
+      streamed.insert(streamed.end(), piece.begin(), piece.end());
+    });
+    EXPECT_EQ(streamed, payload);
+    TImageList read;
+    ReadPayload(read, payload);
+    ExpectTestImages(read, c.count);
+  }
+}
+
 TEST(PayloadTest, CapacityFixesTheCellRows) {
   const struct {
     int count;

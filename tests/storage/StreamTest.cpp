@@ -52,6 +52,20 @@ TEST(StreamWriterTest, HandsOnFullBlocksAndTheRestOnFlush) {
   EXPECT_EQ(stream.Size(), 12001u);
 }
 
+// A large piece that finds nothing gathered goes on in one write of its whole blocks; bytes
+// gathered before it are handed on first, in a block of their own.
+TEST(StreamWriterTest, LargePiecesGoOnInOneWriteOfWholeBlocks) {
+  RecordingStream stream;
+  StreamWriter writer(stream);
+  writer.Write(Bytes(3 * 4096 + 10, 1));
+  EXPECT_EQ(stream.writes, (std::vector<std::size_t>{3 * 4096}));
+  writer.Write(Bytes(4086 + 2 * 4096, 2));
+  EXPECT_EQ(stream.writes, (std::vector<std::size_t>{3 * 4096, 4096, 2 * 4096}));
+  writer.Flush();
+  EXPECT_EQ(stream.writes, (std::vector<std::size_t>{3 * 4096, 4096, 2 * 4096}));
+  EXPECT_EQ(stream.Size(), 6u * 4096);
+}
+
 TEST(StreamWriterTest, ShortWriteFails) {
   RecordingStream stream;
   stream.writeLimit = 20;

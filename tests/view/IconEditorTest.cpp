@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <memory>
+#include <string>
 
 #include "editing/Drawing.h"
 #include "pictures/ImageConversion.h"
@@ -119,6 +122,132 @@ TEST_F(IconEditorTest, PointerButtonsAndKeysReachTheTools) {
   Drag({0, 0}, {0, 0});
   EXPECT_EQ(editor_->Canvas().At({15, 0}), Rgb(0x10, 0x31, 0x52));
   EXPECT_EQ(ShownColour({15, 0}), Rgb(0x10, 0x31, 0x52));
+}
+
+// Tab walks every control of the editor once round, and shows where it is.
+TEST_F(IconEditorTest, TabReachesEveryControlWithAVisibleFocus) {
+  Open(Canvas16({{0, "rq.............."}}));
+  auto* pencil = Find<QToolButton>("Tool0");
+  const QImage unfocused = pencil->grab().toImage();
+  Find<QPushButton>("CancelButton")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), pencil);
+  EXPECT_NE(pencil->grab().toImage(), unfocused);
+
+  // Every control looks different while it has the focus.
+  QStringList reached;
+  QStringList unmarked;
+  for (int i = 0; i < 60 && (i == 0 || QApplication::focusWidget() != pencil); ++i) {
+    QWidget* focused = QApplication::focusWidget();
+    const QString name =
+        focused->objectName().isEmpty() ? focused->accessibleName() : focused->objectName();
+    reached << name;
+    const QImage withFocus = focused->grab().toImage();
+    QTest::keyClick(focused, Qt::Key_Tab);
+    if (focused->grab().toImage() == withFocus) unmarked << name;
+  }
+  EXPECT_EQ(unmarked.join(u' ').toStdString(), "");
+  const QStringList expected = {
+      "Tool0", "Tool1", "Tool2", "Tool3", "Tool4", "Tool5", "CurrentColour", "TransparentChoice",
+      // the used colours, then the basic ones, named by their values
+      "#FF0000", "#123456", "#000000", "#840000", "#008400", "#848400", "#000084", "#840084",
+      "#008484", "#848484", "#C6C6C6", "#FF0000", "#00FF00", "#FFFF00", "#0000FF", "#FF00FF",
+      "#00FFFF", "#FFFFFF", "Grid", "FlipHorizontally", "FlipVertically", "RotateClockwise",
+      "RotateCounterclockwise", "ShiftLeftButton", "ShiftRightButton", "ShiftUpButton",
+      "ShiftDownButton", "Clear",
+      // undo and redo are greyed: nothing to take back yet
+      "OkButton", "CancelButton"};
+  EXPECT_EQ(reached.join(u' ').toStdString(), expected.join(u' ').toStdString());
+  // The shifts' buttons show arrows; a screen reader says what they do.
+  EXPECT_EQ(Find<QToolButton>("ShiftLeftButton")->accessibleName(), QStringLiteral("左へずらす"));
+  EXPECT_EQ(Find<QToolButton>("ShiftLeftButton")->toolTip(), QStringLiteral("左へずらす (←)"));
+  EXPECT_EQ(Find<QToolButton>("UndoButton")->toolTip(), QStringLiteral("元に戻す (Ctrl+Z)"));
+  // The arrow keys still shift the icon while a control has the focus.
+  ASSERT_EQ(QApplication::focusWidget(), pencil);
+  QTest::keyClick(pencil, Qt::Key_Right);
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{0, ".rq............."}})));
+  EXPECT_EQ(Find<QToolButton>("CurrentColour")->accessibleName(), QStringLiteral("現在の色"));
+}
+
+struct ToolKeyRow {
+  Qt::Key key;
+  const char* button;
+  DrawingTool tool;
+  const char* toolTip;
+};
+
+TEST_F(IconEditorTest, EachToolHasAKeyShownInItsToolTip) {
+  Open(Canvas16({}));
+  const ToolKeyRow rows[] = {
+      {Qt::Key_E, "Tool1", DrawingTool::kEraser, "消しゴム (E)\nShift+クリック: 前の点から直線"},
+      {Qt::Key_G, "Tool2", DrawingTool::kFill, "塗りつぶし (G)"},
+      {Qt::Key_I, "Tool3", DrawingTool::kPicker,
+       "スポイト (I)\nどの道具でも Ctrl+クリック、色を取ると前の道具に戻る"},
+      {Qt::Key_L, "Tool4", DrawingTool::kLine, "直線 (L)\nShift+クリック: 前の点から引く"},
+      {Qt::Key_U, "Tool5", DrawingTool::kRectangle, "四角形 (U)"},
+      {Qt::Key_B, "Tool0", DrawingTool::kPencil,
+       "鉛筆 (B)\n左ボタン: 現在の色、右ボタン: 透明、Shift+クリック: 前の点から直線"},
+  };
+  // A key works wherever the focus is in the dialog, and one tool is checked at a time.
+  Find<QCheckBox>("Grid")->setFocus();
+  for (const ToolKeyRow& row : rows) {
+    SCOPED_TRACE(row.button);
+    QTest::keyClick(QApplication::focusWidget(), row.key);
+    EXPECT_EQ(editor_->Tool(), row.tool);
+    int checked = 0;
+    for (int i = 0; i < 6; ++i)
+      checked += Find<QToolButton>(("Tool" + std::to_string(i)).c_str())->isChecked();
+    EXPECT_EQ(checked, 1);
+    auto* button = Find<QToolButton>(row.button);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(row.toolTip));
+  }
+  // A click on the checked tool keeps it.
+  Find<QToolButton>("Tool0")->click();
+  EXPECT_TRUE(Find<QToolButton>("Tool0")->isChecked());
+}
+
+// The tools' own rules are tested in tests/editing; here the widget hands them Shift and shows
+// the tool the picker gives back.
+TEST_F(IconEditorTest, ShiftClickAndThePickerReachTheTools) {
+  Open(Canvas16({{15, "g..............."}}));
+  editor_->SetPaint(kRed);
+  Drag({1, 1}, {1, 1});
+  Press({6, 1}, Qt::LeftButton, Qt::ShiftModifier);
+  Release({6, 1});
+  EXPECT_EQ(ArtOf(editor_->Canvas()),
+            ArtOf(Canvas16({{1, ".rrrrrr........."}, {15, "g..............."}})));
+
+  Find<QToolButton>("Tool2")->click();
+  QTest::keyClick(editor_.get(), Qt::Key_I);
+  Drag({0, 15}, {0, 15});
+  EXPECT_EQ(editor_->Paint(), Rgb(0x00, 0xFF, 0x00));
+  EXPECT_EQ(editor_->Tool(), DrawingTool::kFill);
+  EXPECT_TRUE(Find<QToolButton>("Tool2")->isChecked());
+  EXPECT_FALSE(Find<QToolButton>("Tool3")->isChecked());
+  // The swatch shows the colour's hex value beside it.
+  auto* swatch = Find<QToolButton>("CurrentColour");
+  EXPECT_EQ(swatch->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  EXPECT_EQ(swatch->text(), QStringLiteral("#00FF00"));
+}
+
+// The pixel under the pointer is outlined, dark outside and light inside; the outline goes with
+// the pointer.
+TEST_F(IconEditorTest, ThePixelUnderThePointerIsOutlined) {
+  Open(Canvas16({}));
+  const auto shownAt = [this](int x, int y) { return Canvas()->grab().toImage().pixelColor(x, y); };
+  const int zoom = editor_->Zoom();
+  const QColor gridLine = shownAt(3 * zoom, 4 * zoom + 5);
+  Move({3, 4});
+  EXPECT_EQ(shownAt(3 * zoom, 4 * zoom + 5), QColor(Qt::black));
+  EXPECT_EQ(shownAt(3 * zoom + 1, 4 * zoom + 5), QColor(Qt::white));
+  EXPECT_EQ(shownAt(4 * zoom, 4 * zoom + 5), QColor(Qt::black));
+  Move({5, 4});
+  EXPECT_EQ(shownAt(3 * zoom, 4 * zoom + 5), gridLine);
+  EXPECT_EQ(shownAt(5 * zoom, 4 * zoom + 5), QColor(Qt::black));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Canvas(), &leave);
+  EXPECT_EQ(shownAt(5 * zoom, 4 * zoom + 5), gridLine);
 }
 
 // Records the areas a widget paints.
@@ -228,8 +357,15 @@ TEST_F(IconEditorTest, AnotherImageSizeIsEditedAtItsSizeFittedToTheScreen) {
   for (const QSize size : {QSize(32, 32), QSize(200, 120), QSize(256, 256), QSize(1, 256)}) {
     SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
     Open(IconCanvas(size.width(), size.height()));
-    EXPECT_GE(editor_->Zoom(), 1);
+    // At the smallest zoom that keeps cells drawable (8) or more; an icon too large for the
+    // screen at 8 scrolls there, and zooming out shows it whole.
+    EXPECT_GE(editor_->Zoom(), 8);
     EXPECT_LE(editor_->Zoom(), 20);
+    auto* area = Find<QScrollArea>("CanvasArea");
+    const bool scrolls =
+        area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+    EXPECT_EQ(scrolls, editor_->MinZoom() < 8);
+    EXPECT_EQ(scrolls, size != QSize(32, 32));
     EXPECT_EQ(Canvas()->size(), size * editor_->Zoom() + QSize(1, 1));
     // The whole dialog fits the screen.
     EXPECT_LE(editor_->width(), screen.width());

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
@@ -173,28 +178,8 @@ TEST_F(SlotListTest, CtrlCInTheListLeavesTheClipboardAloneAndPassesTheKeyOn) {
   EXPECT_EQ(list_.SelectedSlot(), 2);
 }
 
-TEST(SlotListInAWindow, CtrlCInTheListRunsTheWindowsCopyShortcut) {
-  EditorState state = SmallState();
-  QWidget window;
-  auto* list = new SlotList(state.ImageList1, state.ListBox1, &window);
-  list->resize(175, 200);
-  QAction copy(&window);
-  copy.setShortcut(QKeySequence::Copy);
-  window.addAction(&copy);
-  QSignalSpy triggered(&copy, &QAction::triggered);
-  QGuiApplication::clipboard()->setText(QStringLiteral("the user's own text"));
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  list->setFocus();
-  list->SelectSlot(1);
-
-  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(triggered.size(), 1);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own text"));
-}
-
 TEST_F(SlotListTest, DropsNameTheRowUnderThePointer) {
+  qRegisterMetaType<const QMimeData*>();
   QSignalSpy files(&list_, &SlotList::fileDropped);
   QSignalSpy images(&list_, &SlotList::imageDropped);
 
@@ -212,17 +197,71 @@ TEST_F(SlotListTest, DropsNameTheRowUnderThePointer) {
   test::DropAt(list_.viewport(), list_.RowRect(2).center(), &imageData);
   ASSERT_EQ(images.size(), 1);
   EXPECT_EQ(images.at(0).at(0).toInt(), 2);
+  // The data itself goes on, unread: whoever takes it bounds it before decoding.
+  EXPECT_EQ(images.at(0).at(1).value<const QMimeData*>(), &imageData);
 
   // Below the last row there is no slot to drop on.
   test::DropAt(list_.viewport(), QPoint(5, 190), &fileData);
   EXPECT_EQ(files.size(), 1);
 }
 
-TEST_F(SlotListTest, TheColourDialogStartsAtTheColourChosenLastAndCancelChangesNothing) {
+// While a drag is over the list, the row under the pointer is drawn as selected; the selection
+// itself changes only with the drop. A refused drop reports no action to its source.
+TEST_F(SlotListTest, TheRowUnderADragIsHighlightedAndARefusedDropCopiesNothing) {
+  list_.SelectSlot(0);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/picture.bmp"))});
+  const QPoint overRow1 = list_.RowRect(1).center();
+  QDragEnterEvent enter(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &enter);
+  QDragMoveEvent move(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &move);
+  EXPECT_TRUE(move.isAccepted());
+  EXPECT_EQ(list_.DropRow(), 1);
+  EXPECT_EQ(list_.SelectedSlot(), 0);
+  const QRect row1 = list_.RowRect(1);
+  const Colour highlight = ResolveColour(colours::kHighlight);
+  EXPECT_EQ(At(Grab(), row1.left() + 12, row1.top() + 1), highlight);
+  EXPECT_EQ(At(Grab(), list_.RowRect(2).left() + 12, list_.RowRect(2).top() + 1), kGreen);
+
+  // Below the last row: nothing highlighted, and the move is refused.
+  QDragMoveEvent below(QPoint(5, 190), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &below);
+  EXPECT_FALSE(below.isAccepted());
+  EXPECT_EQ(list_.DropRow(), -1);
+  QDropEvent refused(QPointF(5, 190), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+  EXPECT_EQ(refused.dropAction(), Qt::IgnoreAction);
+
+  // Leaving takes the highlight away; so does a drop.
+  QDragEnterEvent again(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &again);
+  QDragMoveEvent moveAgain(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &moveAgain);
+  EXPECT_EQ(list_.DropRow(), 1);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(list_.viewport(), &leave);
+  EXPECT_EQ(list_.DropRow(), -1);
+  EXPECT_EQ(At(Grab(), row1.left() + 12, row1.top() + 1), kGreen);
+  test::DropAt(list_.viewport(), overRow1, &data);
+  EXPECT_EQ(list_.DropRow(), -1);
+  EXPECT_EQ(list_.SelectedSlot(), 0);  // the window selects the row when it takes the drop
+
+  // Data that is neither a file nor a picture is refused from the start.
+  QMimeData text;
+  text.setText(QStringLiteral("words"));
+  QDragEnterEvent textEnter(overRow1, Qt::CopyAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &textEnter);
+  EXPECT_FALSE(textEnter.isAccepted());
+}
+
+// Where the dialog opens is the window's test (the colour confirmed last); here, what a confirm and
+// a cancel do to the list.
+TEST_F(SlotListTest, TheColourDialogsConfirmRepaintsTheListAndCancelChangesNothing) {
   ColourDialog dialog(nullptr, false);
   test::ModalDialogDriver driver;
   driver.Expect<QColorDialog>([](QColorDialog* shown) {
-    EXPECT_EQ(shown->currentColor(), QColor(Qt::black));
     shown->setCurrentColor(QColor(0x20, 0x30, 0xD0));
     shown->accept();
   });
@@ -232,18 +271,12 @@ TEST_F(SlotListTest, TheColourDialogStartsAtTheColourChosenLastAndCancelChangesN
 
   list_.SetBackgroundColour(kGreen);
   driver.Expect<QColorDialog>([](QColorDialog* shown) {
-    EXPECT_EQ(shown->currentColor(), QColor(0x20, 0x30, 0xD0));
     shown->setCurrentColor(Qt::yellow);  // looked at, then cancelled
     shown->reject();
   });
   ChooseBackgroundColour(list_, dialog);
   EXPECT_EQ(list_.BackgroundColour(), kGreen);
-
-  driver.Expect<QColorDialog>([](QColorDialog* shown) {
-    EXPECT_EQ(shown->currentColor(), QColor(0x20, 0x30, 0xD0));
-    shown->reject();
-  });
-  ChooseBackgroundColour(list_, dialog);
+  EXPECT_EQ(dialog.LastConfirmed(), QColor(0x20, 0x30, 0xD0));
 }
 
 TEST_F(SlotListTest, OnADoubleDensityScreenEachIconPixelIsATwoByTwoBlockWithoutSmoothing) {
@@ -420,22 +453,143 @@ TEST_F(SlotListTest, AFocusedRowThatIsNotSelectedLooksUnselectedApartFromItsOutl
   EXPECT_TRUE(outlined);
 }
 
-TEST_F(SlotListTest, AtStartTheFocusedListShowsNoRowAsSelected) {
+// Taking the focus before anything is chosen, the list makes no row current: no row carries the
+// focus outline until the user chooses one; the first arrow key then selects the first row.
+TEST_F(SlotListTest, AtStartTheFocusedListShowsNoRowAsCurrentUntilOneIsChosen) {
   list_.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list_));
   list_.clearFocus();
   const QImage before = Grab();
   list_.setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(list_.hasFocus());
-  // The list makes its first row current when it takes the focus, without selecting it.
-  ASSERT_EQ(list_.currentIndex().row(), 0);
+  EXPECT_FALSE(list_.currentIndex().isValid());
   EXPECT_EQ(list_.SelectedSlot(), -1);
-  const QImage after = Grab();
-  for (int row = 0; row < 3; ++row) {
-    const QRect inside = list_.RowRect(row).adjusted(1, 1, -1, -1);
-    EXPECT_EQ(after.copy(inside), before.copy(inside)) << "row " << row;
-  }
+  EXPECT_EQ(Grab(), before);
+
+  QTest::keyClick(&list_, Qt::Key_Down);
+  EXPECT_EQ(list_.SelectedSlot(), 0);
+  EXPECT_EQ(list_.currentIndex().row(), 0);
+  EXPECT_NE(Grab(), before);
 }
+
+// ---- What screen readers hear
+
+// Makes every pixel of the slot transparent.
+void MakeBlank(TImageList& icons, int slot) {
+  const Bitmap blank(16, 16);
+  icons.ReplaceWithTransparentColor(slot, blank, blank.Pixel(0, 0));
+}
+
+// Slot 0 shows pixels, slot 1 is all transparent, slot 2 has no image at all.
+EditorState StateWithAnEmptySlot() {
+  EditorState state = SmallState();
+  MakeBlank(state.ImageList1, 1);
+  return state;
+}
+
+TEST(SlotListAccessibility, EachRowIsItsSlotNumberAndCaptionAndAnEmptySlotIsDescribedSo) {
+  EditorState state = StateWithAnEmptySlot();
+  SlotList list(state.ImageList1, state.ListBox1);
+  list.resize(175, 200);
+  list.show();
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+  ASSERT_NE(view, nullptr);
+  QAccessibleTableInterface* table = view->tableInterface();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->rowCount(), 3);
+  const auto cell = [&](int row) { return table->cellAt(row, 0); };
+  const struct {
+    int row;
+    const char* name;
+    const char* description;
+  } expected[] = {{0, "0 新規作成", ""}, {1, "1 Open", "空"}, {2, "2 Plain", "空"}};
+  for (const auto& row : expected) {
+    SCOPED_TRACE(row.name);
+    QAccessibleInterface* shown = cell(row.row);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(QAccessible::Name), QString::fromUtf8(row.name));
+    EXPECT_EQ(shown->text(QAccessible::Description), QString::fromUtf8(row.description));
+  }
+
+  // A slot cleared later is described as empty once the list is refreshed.
+  MakeBlank(state.ImageList1, 0);
+  list.Refresh();
+  EXPECT_EQ(cell(0)->text(QAccessible::Description), QStringLiteral("空"));
+}
+
+TEST(SlotListDefaults, ThePrinterRowIsReadAsFivePrinting) {
+  EditorState state;
+  LoadStoredLayout(state);
+  SlotList list(state.ImageList1, state.ListBox1);
+  const QModelIndex printer = list.model()->index(5, 0);
+  EXPECT_EQ(printer.data(Qt::AccessibleTextRole).toString(), QStringLiteral("5 印刷"));
+  EXPECT_FALSE(printer.data(Qt::AccessibleDescriptionRole).isValid());
+}
+
+// ---- Caption colour
+
+// The pixel of the caption area that differs most from the fill: the core of a glyph stroke,
+// drawn in the caption's colour (within a step or two: the edges of glyphs are smoothed).
+Colour CaptionColour(const QImage& row, Colour fill) {
+  const auto distance = [fill](QRgb pixel) {
+    return std::abs(qRed(pixel) - Red(fill)) + std::abs(qGreen(pixel) - Green(fill)) +
+           std::abs(qBlue(pixel) - Blue(fill));
+  };
+  QRgb farthest = ToQColor(fill).rgb();
+  for (int y = SlotListDelegate::kTextTop; y < row.height(); ++y) {
+    for (int x = SlotListDelegate::kTextLeft; x < row.width(); ++x) {
+      if (distance(row.pixel(x, y)) > distance(farthest)) farthest = row.pixel(x, y);
+    }
+  }
+  return FromQColor(QColor(farthest));
+}
+
+// True when each channel of the colours is within a few steps.
+bool Near(Colour a, Colour b) {
+  constexpr int kSteps = 8;
+  return std::abs(Red(a) - Red(b)) <= kSteps && std::abs(Green(a) - Green(b)) <= kSteps &&
+         std::abs(Blue(a) - Blue(b)) <= kSteps;
+}
+
+struct CaptionColourCase {
+  const char* name;
+  Colour background;
+  Colour caption;
+};
+void PrintTo(const CaptionColourCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class CaptionColourTest : public ::testing::TestWithParam<CaptionColourCase> {};
+
+// An unselected row's caption is black on a light background and white on a dark one; a
+// selected row keeps the highlight colours whatever the background.
+TEST_P(CaptionColourTest, CaptionsStandOutFromTheBackgroundAndTheSelectionKeepsTheHighlight) {
+  const CaptionColourCase& row = GetParam();
+  EditorState state = SmallState();
+  SlotList list(state.ImageList1, state.ListBox1);
+  list.SetBackgroundColour(row.background);
+  const QImage plain = PaintRow(list, {});
+  EXPECT_EQ(FromQColor(plain.pixelColor(17, 1)), ResolveColour(row.background));
+  EXPECT_TRUE(Near(CaptionColour(plain, ResolveColour(row.background)), row.caption));
+
+  const Colour highlight = ResolveColour(colours::kHighlight);
+  const QImage selected = PaintRow(list, QStyle::State_Selected);
+  EXPECT_EQ(FromQColor(selected.pixelColor(17, 1)), highlight);
+  EXPECT_TRUE(Near(CaptionColour(selected, highlight), ResolveColour(colours::kHighlightText)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backgrounds, CaptionColourTest,
+    ::testing::Values(CaptionColourCase{"ButtonFace", colours::kButtonFace, colours::kBlack},
+                      CaptionColourCase{"White", colours::kWhite, colours::kBlack},
+                      CaptionColourCase{"LightYellow", Rgb(0xFF, 0xF0, 0x80), colours::kBlack},
+                      CaptionColourCase{"Navy", Rgb(0x00, 0x00, 0x80), colours::kWhite},
+                      CaptionColourCase{"DarkGrey", Rgb(0x40, 0x40, 0x40), colours::kWhite},
+                      CaptionColourCase{"Black", colours::kBlack, colours::kWhite}),
+    [](const ::testing::TestParamInfo<CaptionColourCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // ---- Captions too long for the row
 
@@ -481,22 +635,6 @@ TEST_F(SlotListTest, ACaptionTooLongForTheRowEndsInAnEllipsisAndShowsWholeAsAToo
   EXPECT_EQ(QToolTip::text(), whole);
   hover(1);
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
-}
-
-TEST(SlotListDefaults, ShowsTheEightySevenDefaultCaptionsInTwentyPixelRows) {
-  EditorState state;
-  LoadStoredLayout(state);
-  SlotList list(state.ImageList1, state.ListBox1);
-  list.resize(175, 339);
-  list.show();
-  ASSERT_EQ(list.model()->rowCount(), 87);
-  const QAbstractItemModel* model = list.model();
-  EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("新規作成"));
-  EXPECT_EQ(model->index(18, 0).data().toString(), QStringLiteral("上付き／下付き"));
-  EXPECT_EQ(list.RowRect(0).height(), 20);
-  EXPECT_EQ(list.RowRect(1).top() - list.RowRect(0).top(), 20);
-  EXPECT_EQ(list.SelectedSlot(), -1);
-  EXPECT_EQ(list.BackgroundColour(), colours::kButtonFace);
 }
 
 }  // namespace
