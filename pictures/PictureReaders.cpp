@@ -423,7 +423,8 @@ std::optional<Picture> ReadPictureWithQt(const ByteSource& source, std::string_v
 
 std::optional<Picture> ReadIconPictureWithQt(const ByteSource& source, std::string_view fileName) {
   ByteSourceDevice device(source);
-  std::optional<QImage> image = ReadFromDevice(device, fileName);
+  // Whole, not sampled: the smooth scale below wants every pixel.
+  std::optional<QImage> image = ReadFromDevice(device, fileName, 0);
   if (!image) return std::nullopt;
   if (image->width() != kSvgSide || image->height() != kSvgSide) {
     *image = image->convertToFormat(QImage::Format_ARGB32_Premultiplied)

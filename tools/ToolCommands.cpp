@@ -168,7 +168,7 @@ std::string Reskin(const std::string& file, const std::string& out, const Reskin
     report += ReskinLine(icons.back()) + "\n";
     if (icons.back().picture && slot < state.ImageList1.ImageCount()) ++taken;
   }
-  ScriptedDesktop desktop;
+  PresetDesktop desktop;
   TakeIcons(state, desktop, icons);
   SaveIconSetFile(out.empty() ? file : out, state.ImageList1);
   return report + std::to_string(taken) + "/" + std::to_string(slots.size()) + "\n";
