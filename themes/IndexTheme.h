@@ -31,7 +31,8 @@ struct ThemeIndex {
 
 // Reads the text leniently, as desktops do: lines that are neither a group, a comment nor
 // key=value are passed over, keys of no interest ignored; a folder listed in Directories or
-// ScaledDirectories without its own group, or whose Size is missing or no number, is left out;
+// ScaledDirectories without its own group, or whose Size is missing or no number, is left out,
+// and one listed twice is kept once;
 // an unknown Type counts as Threshold. Numbers that are not numbers keep the default.
 ThemeIndex ParseIndexTheme(std::string_view text);
 

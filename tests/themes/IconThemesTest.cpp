@@ -183,6 +183,14 @@ TEST(ParseIndexTheme, ReadsDirectoriesWithTheirSizes) {
   EXPECT_EQ(index.directories[2].threshold, 2);
 }
 
+TEST(ParseIndexTheme, FolderListedTwiceIsKeptOnce) {
+  const ThemeIndex index = ParseIndexTheme(
+      "[Icon Theme]\nDirectories=16,16,s\nScaledDirectories=16\n[16]\nSize=16\n[s]\nSize=8\n");
+  ASSERT_EQ(index.directories.size(), 2u);
+  EXPECT_EQ(index.directories[0].path, "16");
+  EXPECT_EQ(index.directories[1].path, "s");
+}
+
 TEST(ParseIndexTheme, TextWithoutTheThemeGroupHasNothing) {
   EXPECT_TRUE(ParseIndexTheme("").directories.empty());
   EXPECT_TRUE(ParseIndexTheme("[Other]\nDirectories=16\n[16]\nSize=16\n").directories.empty());
