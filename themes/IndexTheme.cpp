@@ -110,6 +110,7 @@ ThemeIndex ParseIndexTheme(std::string_view text) {
     if (group == groups.end() || !kept.insert(path).second) continue;
     if (auto directory = ReadDirectory(path, group->second)) {
       index.directories.push_back(std::move(*directory));
+      if (index.directories.size() == kMaxThemeDirectories) break;
     }
   }
   return index;

@@ -191,6 +191,18 @@ TEST(ParseIndexTheme, FolderListedTwiceIsKeptOnce) {
   EXPECT_EQ(index.directories[1].path, "s");
 }
 
+TEST(ParseIndexTheme, KeepsAtMostTheLargestNumberOfFolders) {
+  std::string text = "[Icon Theme]\nDirectories=";
+  std::string groups;
+  for (std::size_t i = 0; i <= kMaxThemeDirectories; ++i) {
+    text += "d" + std::to_string(i) + ",";
+    groups += "[d" + std::to_string(i) + "]\nSize=16\n";
+  }
+  const ThemeIndex index = ParseIndexTheme(text + "\n" + groups);
+  ASSERT_EQ(index.directories.size(), kMaxThemeDirectories);
+  EXPECT_EQ(index.directories.back().path, "d" + std::to_string(kMaxThemeDirectories - 1));
+}
+
 TEST(ParseIndexTheme, TextWithoutTheThemeGroupHasNothing) {
   EXPECT_TRUE(ParseIndexTheme("").directories.empty());
   EXPECT_TRUE(ParseIndexTheme("[Other]\nDirectories=16\n[16]\nSize=16\n").directories.empty());
