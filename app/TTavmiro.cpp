@@ -31,6 +31,7 @@
 #include "view/ColourDialog.h"
 #include "view/IconEditor.h"
 #include "view/SlotList.h"
+#include "view/TakeIconsDialog.h"
 
 namespace tavmiro {
 namespace {
@@ -82,6 +83,10 @@ TTavmiro::TTavmiro(Options options)
   desktop_.SetUseNativeDialogs(options.nativeDialogs);
   desktop_.SetIconEditor([this](const IconCanvas& canvas, std::string_view caption) {
     return RunIconEditor(canvas, FromUtf8(caption), desktop_.UsesNativeDialogs(), this);
+  });
+  desktop_.SetTakeDialog([this](const TImageList& current, const SlotCatalogue& captions) {
+    return RunTakeIconsDialog(
+        current, captions, [this] { return desktop_.ChooseIconSetToOpen(); }, this);
   });
 
   setObjectName(QStringLiteral("Tavmiro"));
@@ -257,6 +262,8 @@ void TTavmiro::CreatePopupMenu1() {
   Copy1 = AddMenuItem(PopupMenu1, "Copy1", texts::kMenuCopy, &TTavmiro::Copy1Click);
   Paste1 = AddMenuItem(PopupMenu1, "Paste1", texts::kMenuPaste, &TTavmiro::Paste1Click);
   EditIcon1 = AddMenuItem(PopupMenu1, "EditIcon1", texts::kMenuEditIcon, &TTavmiro::EditIcon1Click);
+  TakeFromOtherSet1 = AddMenuItem(PopupMenu1, "TakeFromOtherSet1", texts::kMenuTakeFromOtherSet,
+                                  &TTavmiro::TakeFromOtherSet1Click);
   Delete1 = AddMenuItem(PopupMenu1, "Delete1", texts::kMenuDelete, &TTavmiro::ToolButton5Click);
   N10 = AddMenuItem(PopupMenu1, "N10", "-", nullptr);
   N11 = AddMenuItem(PopupMenu1, "N11", texts::kMenuBackgroundColour, &TTavmiro::N11Click);
@@ -384,6 +391,10 @@ void TTavmiro::Paste1Click() {
 
 void TTavmiro::EditIcon1Click() {
   EditIcon(state_, desktop_, ListBox1->SelectedSlot());
+}
+
+void TTavmiro::TakeFromOtherSet1Click() {
+  TakeFromOtherSet(state_, desktop_);
 }
 
 void TTavmiro::N4Click(QAction* item) {

@@ -60,8 +60,9 @@ class TTavmiro : public QWidget {
   void ToolButton5Click();  // clear (also Delete1)
   void Copy1Click();
   void Paste1Click();
-  void EditIcon1Click();        // the pixel editor on the selected slot
-  void N4Click(QAction* item);  // all six transparency modes
+  void EditIcon1Click();          // the pixel editor on the selected slot
+  void TakeFromOtherSet1Click();  // icons from an installed theme or another set
+  void N4Click(QAction* item);    // all six transparency modes
   void N8Click();
   void N9Click();
   void N11Click();
@@ -96,6 +97,7 @@ class TTavmiro : public QWidget {
   QAction* Copy1 = nullptr;
   QAction* Paste1 = nullptr;
   QAction* EditIcon1 = nullptr;
+  QAction* TakeFromOtherSet1 = nullptr;
   QAction* Delete1 = nullptr;
   QAction* N10 = nullptr;
   QAction* N11 = nullptr;

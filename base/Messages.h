@@ -61,6 +61,8 @@ inline constexpr std::string_view kUnsupportedClipboardData = "未対応のク�
 // Our own wording: the recovery file cannot be written (the folder's full path); said once.
 inline constexpr std::string_view kRecoveryWriteError =
     "復元用のファイルを書き込めません (%s)。異常終了すると保存されていない変更は失われます";
+// Icon themes
+inline constexpr std::string_view kThemeNotFound = "テーマ %s が見つかりません";
 
 // Numbers
 inline constexpr std::string_view kNotAnInteger = "'%s' は整数ではありません";

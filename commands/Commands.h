@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/Desktop.h"
 #include "commands/EditorState.h"
@@ -126,6 +127,14 @@ void EditIcon(EditorState& state, Desktop& desktop, int slot);
 // outside the set or a bitmap too small raises EInvalidOperation and changes nothing.
 void ApplyIconEdit(EditorState& state, Desktop& desktop, int slot, const Bitmap& image,
                    const Bitmap& mask);
+
+// Take from another set (TakeFromOtherSet1Click): the desktop's dialog, then the icons it gives
+// through TakeIcons.
+void TakeFromOtherSet(EditorState& state, Desktop& desktop);
+// Each icon with a picture goes into its slot (slots outside the set are passed over), repaint,
+// one step "ほかのセットから取り込む" without a slot, Modified. Nothing at all when no slot would
+// change.
+void TakeIcons(EditorState& state, Desktop& desktop, const std::vector<SourceIcon>& icons);
 
 // --- Undo and redo (HistoryCommands.cpp) ---
 

@@ -5,12 +5,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/PictureImport.h"
+#include "commands/SourceIcons.h"
 #include "editing/IconCanvas.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Picture.h"
 #include "iconset/ImageList.h"
+#include "iconset/SlotCatalogue.h"
 
 namespace tavmiro {
 
@@ -68,6 +71,16 @@ class Desktop {
                                                    std::string_view slotCaption) {
     (void)canvas;
     (void)slotCaption;
+    return std::nullopt;
+  }
+
+  // The dialog that takes icons from an installed icon theme or another icon set file: the icons
+  // of the slots the user checked, after OK; nothing after Cancel. The set and its captions are
+  // shown beside the source. A desktop without the dialog gives nothing.
+  virtual std::optional<std::vector<SourceIcon>> ChooseIconsToTake(const TImageList& current,
+                                                                   const SlotCatalogue& captions) {
+    (void)current;
+    (void)captions;
     return std::nullopt;
   }
 

@@ -52,4 +52,23 @@ void EditIcon(EditorState& state, Desktop& desktop, int slot) {
   ApplyIconEdit(state, desktop, slot, bitmaps.image, bitmaps.mask);
 }
 
+void TakeFromOtherSet(EditorState& state, Desktop& desktop) {
+  const std::optional<std::vector<SourceIcon>> chosen =
+      desktop.ChooseIconsToTake(state.ImageList1, state.ListBox1);
+  if (chosen) TakeIcons(state, desktop, *chosen);
+}
+
+void TakeIcons(EditorState& state, Desktop& desktop, const std::vector<SourceIcon>& icons) {
+  ChangeIconSet(state, desktop, steps::kTakeFromOtherSet, EditHistory::kNoSlot,
+                [&](TImageList& set) {
+                  bool changed = false;
+                  for (const SourceIcon& icon : icons) {
+                    if (!icon.picture || !WouldChangeSlot(set, icon.slot, *icon.picture)) continue;
+                    set.ReplaceImage(icon.slot, icon.picture->image, icon.picture->mask);
+                    changed = true;
+                  }
+                  return changed;
+                });
+}
+
 }  // namespace tavmiro

@@ -13,6 +13,7 @@ inline constexpr std::string_view kOpen = "開く";
 inline constexpr std::string_view kIconEdit = "アイコンの編集";
 // A set brought back from the recovery file of a program that ended without saving it.
 inline constexpr std::string_view kRestore = "復元";
+inline constexpr std::string_view kTakeFromOtherSet = "ほかのセットから取り込む";
 inline constexpr std::string_view kUndo = "元に戻す";
 inline constexpr std::string_view kRedo = "やり直し";
 

@@ -354,6 +354,12 @@ std::optional<IconCanvas> QtDesktop::EditIconCanvas(const IconCanvas& canvas,
   return runIconEditor_(canvas, slotCaption);
 }
 
+std::optional<std::vector<SourceIcon>> QtDesktop::ChooseIconsToTake(const TImageList& current,
+                                                                    const SlotCatalogue& captions) {
+  if (!runTakeDialog_) return std::nullopt;
+  return runTakeDialog_(current, captions);
+}
+
 int QtDesktop::SelectedSlot() {
   return slotList_.selectedSlot ? slotList_.selectedSlot() : -1;
 }

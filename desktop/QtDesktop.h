@@ -31,6 +31,10 @@ class QtDesktop : public Desktop {
   using IconEditorRun =
       std::function<std::optional<IconCanvas>(const IconCanvas& canvas, std::string_view caption)>;
   void SetIconEditor(IconEditorRun run) { runIconEditor_ = std::move(run); }
+  // The take dialog (view/ has it; the window hands it over).
+  using TakeDialogRun = std::function<std::optional<std::vector<SourceIcon>>(
+      const TImageList& current, const SlotCatalogue& captions)>;
+  void SetTakeDialog(TakeDialogRun run) { runTakeDialog_ = std::move(run); }
 
   // The platform's own file dialogs where it has them (the picture dialog always uses Qt's, for
   // its preview). Tests turn them off to drive the dialogs.
@@ -47,6 +51,8 @@ class QtDesktop : public Desktop {
   RestoreAnswer AskToRestore(const std::string& file, std::string_view stepTime) override;
   std::optional<IconCanvas> EditIconCanvas(const IconCanvas& canvas,
                                            std::string_view slotCaption) override;
+  std::optional<std::vector<SourceIcon>> ChooseIconsToTake(const TImageList& current,
+                                                           const SlotCatalogue& captions) override;
   int SelectedSlot() override;
   void SelectSlot(int slot) override;
   void RefreshSlotList() override;
@@ -65,6 +71,7 @@ class QtDesktop : public Desktop {
   QWidget* parent_;
   SlotListAccess slotList_;
   IconEditorRun runIconEditor_;
+  TakeDialogRun runTakeDialog_;
   bool useNativeDialogs_ = true;
   QString lastIconSetDirectory_;
   QString lastPictureFile_;

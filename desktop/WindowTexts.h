@@ -30,6 +30,7 @@ inline constexpr std::string_view kMenuTransparencyPixel = "透過ピクセル";
 inline constexpr std::string_view kMenuCopy = "コピー";
 inline constexpr std::string_view kMenuPaste = "貼り付け";
 inline constexpr std::string_view kMenuEditIcon = "アイコンの編集...";
+inline constexpr std::string_view kMenuTakeFromOtherSet = "ほかのセットから取り込む...";
 inline constexpr std::string_view kMenuDelete = "削除";
 inline constexpr std::string_view kMenuBackgroundColour = "背景色";
 inline constexpr std::string_view kMenuStayOnTop = "常に最前面";
@@ -96,6 +97,24 @@ inline constexpr std::string_view kActionClear = "クリア";
 inline constexpr std::string_view kShowGrid = "グリッド";
 inline constexpr std::string_view kPreview = "プレビュー";
 inline constexpr std::string_view kDiscardEditsText = "編集内容を破棄しますか？";
+
+// The dialog that takes icons from an installed icon theme or another icon set file.
+inline constexpr std::string_view kTakeCaption = "ほかのセットから取り込む";
+inline constexpr std::string_view kTakeSource = "取り込み元:";
+inline constexpr std::string_view kTakeChooseSource = "取り込み元を選んでください";
+inline constexpr std::string_view kTakeReadingThemes = "テーマを読み込み中...";
+// A theme in the list of sources: its name and the slots it has drawings of 16 pixels for.
+inline constexpr std::string_view kTakeThemeItem = "%s (%d/%d)";
+inline constexpr std::string_view kTakeSetFileItem = "アイコンセットファイル...";
+inline constexpr std::string_view kTakeColumnSlot = "番号";
+inline constexpr std::string_view kTakeColumnCaption = "名前";
+inline constexpr std::string_view kTakeColumnCurrent = "現在";
+inline constexpr std::string_view kTakeColumnSource = "取り込み元";
+inline constexpr std::string_view kTakeCheckAll = "すべて選択";
+inline constexpr std::string_view kTakeCheckNone = "すべて解除";
+inline constexpr std::string_view kTakeCheckEmpty = "空のスロットだけ";
+inline constexpr std::string_view kTakeNoPicture = "なし";
+inline constexpr std::string_view kTakeScaled = "(拡大縮小)";
 
 // The save prompt on close.
 inline constexpr std::string_view kConfirmCaption = "確認";

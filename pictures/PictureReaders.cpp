@@ -421,6 +421,18 @@ std::optional<Picture> ReadPictureWithQt(const ByteSource& source, std::string_v
   return PictureFromImageWithAlpha(*image);
 }
 
+std::optional<Picture> ReadIconPictureWithQt(const ByteSource& source, std::string_view fileName) {
+  ByteSourceDevice device(source);
+  // Whole, not sampled: the smooth scale below wants every pixel.
+  std::optional<QImage> image = ReadFromDevice(device, fileName, 0);
+  if (!image) return std::nullopt;
+  if (image->width() != kSvgSide || image->height() != kSvgSide) {
+    *image = image->convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                 .scaled(kSvgSide, kSvgSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  return PictureFromImageWithAlpha(*image);
+}
+
 bool EnsureGuiApplication() {
   if (QCoreApplication::instance() != nullptr) {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;

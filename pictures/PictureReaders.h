@@ -55,6 +55,11 @@ Picture PictureFromImageWithAlpha(const QImage& image);
 // (EditorState::OtherFormats).
 std::optional<Picture> ReadPictureWithQt(const ByteSource& source, std::string_view fileName);
 
+// ReadPictureWithQt for an icon of a theme: an SVG rendered at kSvgSide x kSvgSide, a raster of
+// another size scaled smoothly onto it (its alpha with it), so that a larger drawing keeps its
+// detail where a stretch would drop pixels.
+std::optional<Picture> ReadIconPictureWithQt(const ByteSource& source, std::string_view fileName);
+
 // Bytes in memory (the clipboard's image/png), as ReadAllowedImage reads them.
 std::optional<QImage> ReadAllowedImage(const QByteArray& bytes, std::string_view fileName);
 

@@ -17,6 +17,9 @@ std::span<const std::uint8_t> ButtonPicturesPayload();
 const std::vector<std::string>& DefaultCaptions();
 // The same captions in UTF-8, as code page 932 decodes them.
 const std::vector<std::string>& DefaultCaptionsUtf8();
+// For each of the 87 slots, the icon-theme names that draw its command, in the order they are
+// tried (at least one each).
+const std::vector<std::vector<std::string>>& SlotIconNames();
 // The window icon as PNG bytes for size 16, 32 or 48 pixels; empty for any other size.
 std::span<const std::uint8_t> AppIconPng(int size);
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "base/ImageBudget.h"
 #include "commands/EditorState.h"
 #include "commands/PictureImport.h"
+#include "pictures/ImageConversion.h"
 #include "pictures/PictureReaders.h"
 #include "storage/ComponentStream.h"
 #include "storage/File.h"
@@ -250,27 +252,62 @@ namespace {
 constexpr std::size_t kMaxFileNameBytes = 255;
 
 // "/" and control characters (C0, DEL, C1) of UTF-8 text become "_".
+// Digits 3 x 5 pixels, a row of three bits each (the high bit on the left), for the numbers of
+// the difference sheet: the tool needs no font for them.
+constexpr std::array<std::array<std::uint8_t, 5>, 10> kDigitRows = {{
+    {7, 5, 5, 5, 7},  // 0
+    {2, 6, 2, 2, 7},  // 1
+    {7, 1, 7, 4, 7},  // 2
+    {7, 1, 7, 1, 7},  // 3
+    {5, 5, 7, 1, 1},  // 4
+    {7, 4, 7, 1, 7},  // 5
+    {7, 4, 7, 5, 7},  // 6
+    {7, 1, 1, 1, 1},  // 7
+    {7, 5, 7, 5, 7},  // 8
+    {7, 5, 7, 1, 7},  // 9
+}};
+// The sheet draws digits and icons twice their size, so that one can see them.
+constexpr int kSheetZoom = 2;
+constexpr int kDigitWidth = 3 * kSheetZoom;
+constexpr int kDigitAdvance = kDigitWidth + kSheetZoom;
+constexpr int kSheetMargin = 4;
+
+void DrawNumber(QImage& sheet, int left, int top, const std::string& digits) {
+  for (std::size_t d = 0; d < digits.size(); ++d) {
+    const auto& rows = kDigitRows[static_cast<std::size_t>(digits[d] - '0')];
+    for (int row = 0; row < 5; ++row) {
+      for (int column = 0; column < 3; ++column) {
+        if (!(rows[static_cast<std::size_t>(row)] & (4 >> column))) continue;
+        for (int dy = 0; dy < kSheetZoom; ++dy) {
+          for (int dx = 0; dx < kSheetZoom; ++dx) {
+            sheet.setPixel(left + static_cast<int>(d) * kDigitAdvance + column * kSheetZoom + dx,
+                           top + row * kSheetZoom + dy, qRgb(0, 0, 0));
+          }
+        }
+      }
+    }
+  }
+}
+
+// Image `index` of the set, zoomed, on a grey and white checkerboard of source pixels (nothing
+// for an image the set does not have).
+void DrawIcon(QImage& sheet, int left, int top, const TImageList& set, int index) {
+  const QImage icon = ImageFromImageList(set, index);
+  if (icon.isNull()) return;
+  for (int y = 0; y < icon.height() * kSheetZoom; ++y) {
+    for (int x = 0; x < icon.width() * kSheetZoom; ++x) {
+      const QRgb pixel = icon.pixel(x / kSheetZoom, y / kSheetZoom);
+      const QRgb board =
+          ((x / kSheetZoom + y / kSheetZoom) % 2) ? qRgb(0xCC, 0xCC, 0xCC) : qRgb(0xFF, 0xFF, 0xFF);
+      sheet.setPixel(left + x, top + y, qAlpha(pixel) ? pixel : board);
+    }
+  }
+}
+
 std::string SafeForFileName(const std::string& text) {
   std::string slashless = text;
   std::replace(slashless.begin(), slashless.end(), '/', '_');
   return WithControlsReplaced(slashless, [](unsigned) { return std::string("_"); });
-}
-
-// The image of the set as a picture of its size: ARGB, alpha 0 where the mask is.
-QImage ImagePicture(const TImageList& set, int index) {
-  const Image& image = set.ImageAt(index);
-  QImage png(set.Width(), set.Height(), QImage::Format_ARGB32);
-  for (int y = 0; y < set.Height(); ++y) {
-    for (int x = 0; x < set.Width(); ++x) {
-      const std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(set.Width()) +
-                            static_cast<std::size_t>(x);
-      const Colour colour = image.pixels[p];
-      png.setPixel(
-          x, y,
-          image.mask[p] ? qRgba(0, 0, 0, 0) : qRgba(Red(colour), Green(colour), Blue(colour), 255));
-    }
-  }
-  return png;
 }
 
 // The captions that name the exported files: a definition file's own, else the built-in ones.
@@ -283,6 +320,33 @@ std::vector<std::string> CaptionsFor(const std::string& file) {
 }
 
 }  // namespace
+
+void SaveDifferenceSheet(const TImageList& a, const TImageList& b,
+                         const std::vector<int>& differing, const std::string& png) {
+  if (differing.empty()) throw Error("the sets do not differ in any slot: no sheet to draw");
+  const int cell = std::max({a.Width(), a.Height(), b.Width(), b.Height()}) * kSheetZoom;
+  const int digits = static_cast<int>(
+      std::to_string(*std::max_element(differing.begin(), differing.end())).size());
+  const int numberWidth = digits * kDigitAdvance;
+  const int rowHeight = std::max(cell, 5 * kSheetZoom) + kSheetMargin;
+  const int width =
+      kSheetMargin + numberWidth + kSheetMargin + cell + kSheetMargin + cell + kSheetMargin;
+  const std::uint64_t height =
+      kSheetMargin + static_cast<std::uint64_t>(rowHeight) * differing.size();
+  CheckDecodedImageBudget(static_cast<std::uint64_t>(width), height, 1);
+  QImage sheet(width, static_cast<int>(height), QImage::Format_ARGB32);
+  if (sheet.isNull()) throw Error("the difference sheet is too large to make");
+  sheet.fill(qRgb(0xFF, 0xFF, 0xFF));
+  for (std::size_t row = 0; row < differing.size(); ++row) {
+    const int top = kSheetMargin + static_cast<int>(row) * rowHeight;
+    DrawNumber(sheet, kSheetMargin, top + (cell - 5 * kSheetZoom) / 2,
+               std::to_string(differing[row]));
+    const int left = kSheetMargin + numberWidth + kSheetMargin;
+    DrawIcon(sheet, left, top, a, differing[row]);
+    DrawIcon(sheet, left + cell + kSheetMargin, top, b, differing[row]);
+  }
+  SavePng(sheet, png, FinalLink::kFollow);
+}
 
 std::string EachFileName(int index, std::string_view caption) {
   char number[16];
@@ -316,7 +380,7 @@ std::vector<std::string> ExportEach(const std::string& file, const std::string& 
   // link planted later is refused by the save itself.
   for (const std::string& name : names) CheckPlainFileName(JoinPath(directory, name));
   for (std::size_t i = 0; i < names.size(); ++i) {
-    SavePng(ImagePicture(set, static_cast<int>(i)), JoinPath(directory, names[i]),
+    SavePng(ImageFromImageList(set, static_cast<int>(i)), JoinPath(directory, names[i]),
             FinalLink::kRefuse);
   }
   return names;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Text.h"
+#include "iconset/ImageList.h"
 
 namespace tavmiro::tool {
 
@@ -29,6 +30,12 @@ void ImportSheet(const std::string& png, const std::string& out, std::optional<i
 // the caption (code page 932) decoded to UTF-8 with "/" and control characters replaced by "_",
 // then ".png"; the caption is cut, on a character boundary, so that the name holds at most 255
 // bytes. Without a caption: the number and ".png".
+// The differing slots of two sets (CompareSets) as one PNG: a row each, the slot's number in a
+// small built-in bitmap font, then A's image and B's at twice their size on a checkerboard (an
+// empty place where a set has no such image).
+void SaveDifferenceSheet(const TImageList& a, const TImageList& b,
+                         const std::vector<int>& differing, const std::string& png);
+
 std::string EachFileName(int index, std::string_view caption);
 
 // Every image of FILE as a PNG of the set's image size in DIR (made when missing), transparent

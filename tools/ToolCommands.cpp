@@ -1,15 +1,19 @@
 #include "tools/ToolCommands.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <span>
 #include <utility>
 
 #include "base/Errors.h"
+#include "base/Messages.h"
 #include "base/Text.h"
 #include "commands/Commands.h"
 #include "commands/EditorState.h"
 #include "commands/PresetDesktop.h"
 #include "commands/ReservedNames.h"
+#include "resources/Resources.h"
 #include "storage/ComponentStream.h"
 #include "storage/DefinitionFile.h"
 #include "storage/File.h"
@@ -60,7 +64,151 @@ std::string JsonString(std::string_view text) {
          "\"";
 }
 
+// A slot's caption as the list shows it; none past the built-in captions.
+std::string CaptionText(int slot) {
+  const auto& captions = resources::DefaultCaptionsUtf8();
+  return slot < static_cast<int>(captions.size()) ? captions[static_cast<std::size_t>(slot)]
+                                                  : std::string();
+}
+
+std::string SlotNumber(int slot) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d", slot);
+  return number;
+}
+
+std::optional<int> SlotNumberOf(std::string_view text, int slotCount) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < 0 || value >= slotCount) return std::nullopt;
+  return value;
+}
+
+// The report line of one slot of reskin.
+std::string ReskinLine(const SourceIcon& icon) {
+  std::string line = SlotNumber(icon.slot) + " " + TerminalText(CaptionText(icon.slot)) + " ";
+  if (!icon.picture) return line + "なし";
+  line += icon.name + " " + TerminalText(icon.file);
+  if (icon.scaled) line += " (scaled)";
+  return line;
+}
+
+// "name: A / B" for each attribute the two sets do not share.
+std::vector<std::string> AttributeDifferences(const TImageList& a, const TImageList& b) {
+  const auto both = [](const TImageList& set) {
+    return std::vector<std::pair<std::string, std::string>>{
+        {"count", std::to_string(set.ImageCount())},
+        {"image size", std::to_string(set.Width()) + "x" + std::to_string(set.Height())},
+        {"Masked", set.Masked() ? "True" : "False"},
+        {"AllocBy", std::to_string(set.AllocBy())},
+        {"BkColor", ColourText(set.BkColor())},
+        {"BlendColor", ColourText(set.BlendColor())},
+        {"DrawingStyle", std::string(DrawingStyleIdentifier(set.DrawingStyle()))},
+        {"ImageType", std::string(ImageTypeIdentifier(set.ImageType()))},
+        {"ShareImages", set.ShareImages() ? "True" : "False"},
+        {"Tag", std::to_string(set.Tag())},
+        {"componentName", TerminalText(DecodeForDisplay(set.Name()))},
+        {"Left", std::to_string(set.Left())},
+        {"Top", std::to_string(set.Top())},
+    };
+  };
+  const auto first = both(a);
+  const auto second = both(b);
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (first[i].second != second[i].second) {
+      lines.push_back(first[i].first + ": " + first[i].second + " / " + second[i].second);
+    }
+  }
+  return lines;
+}
+
 }  // namespace
+
+std::optional<std::vector<int>> ParseSlotList(const std::string& text, int slotCount) {
+  std::vector<int> slots;
+  std::string_view rest = text;
+  while (true) {
+    const auto comma = rest.find(',');
+    const std::string_view item = rest.substr(0, comma);
+    const auto dash = item.find('-');
+    const auto first = SlotNumberOf(item.substr(0, dash), slotCount);
+    const auto last =
+        dash == std::string_view::npos ? first : SlotNumberOf(item.substr(dash + 1), slotCount);
+    if (!first || !last || *last < *first) return std::nullopt;
+    for (int slot = *first; slot <= *last; ++slot) {
+      if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
+    }
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+  return slots;
+}
+
+std::string Reskin(const std::string& file, const std::string& out, const ReskinRequest& request,
+                   const themes::IconThemes& themes, const OtherPictureReader& reader) {
+  if (!themes.IsInstalled(request.theme)) {
+    throw EFOpenError(messages::Format(messages::kThemeNotFound, {request.theme}));
+  }
+  EditorState state;
+  state.History.SetKeepsSteps(false);
+  state.ImageList1 = LoadSetFile(file);
+  std::vector<int> slots = request.chosenSlots;
+  if (slots.empty()) {
+    for (int slot = 0; slot < static_cast<int>(resources::SlotIconNames().size()); ++slot) {
+      slots.push_back(slot);
+    }
+  }
+  std::vector<SourceIcon> icons;
+  std::string report;
+  int taken = 0;
+  for (const int slot : slots) {
+    icons.push_back(IconFromTheme(themes, request.theme, slot, request.take, reader));
+    report += ReskinLine(icons.back()) + "\n";
+    if (icons.back().picture && slot < state.ImageList1.ImageCount()) ++taken;
+  }
+  PresetDesktop desktop;
+  TakeIcons(state, desktop, icons);
+  SaveIconSetFile(out.empty() ? file : out, state.ImageList1);
+  return report + std::to_string(taken) + "/" + std::to_string(slots.size()) + "\n";
+}
+
+std::string DescribeThemes(const themes::IconThemes& themes) {
+  const int slots = static_cast<int>(resources::SlotIconNames().size());
+  std::string text;
+  for (const std::string& theme : themes.InstalledThemes()) {
+    text += TerminalText(theme) + " " + std::to_string(CountExactSlots(themes, theme)) + "/" +
+            std::to_string(slots) + "\n";
+  }
+  return text;
+}
+
+SetComparison CompareSets(const TImageList& a, const TImageList& b) {
+  SetComparison comparison;
+  const int count = std::max(a.ImageCount(), b.ImageCount());
+  for (int slot = 0; slot < count; ++slot) {
+    std::string what;
+    if (slot >= a.ImageCount()) {
+      what = "only in B";
+    } else if (slot >= b.ImageCount()) {
+      what = "only in A";
+    } else {
+      const Image& first = a.ImageAt(slot);
+      const Image& second = b.ImageAt(slot);
+      const bool image = first.pixels != second.pixels;
+      const bool mask = first.mask != second.mask;
+      if (!image && !mask) continue;
+      what = image && mask ? "image and mask" : image ? "image" : "mask";
+    }
+    comparison.differingSlots.push_back(slot);
+    std::string caption = TerminalText(CaptionText(slot));
+    comparison.slotLines.push_back(SlotNumber(slot) + (caption.empty() ? "" : " " + caption) +
+                                   ": " + what);
+  }
+  comparison.otherLines = AttributeDifferences(a, b);
+  return comparison;
+}
 
 std::string WithControlsReplaced(std::string_view utf8,
                                  const std::function<std::string(unsigned code)>& replace) {

@@ -1,16 +1,14 @@
 #pragma once
 // What tavmiro-tool does, over the editor's own core: the commands that need no Qt.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <functional>
-#include <string>
-#include <string_view>
+#include "commands/SourceIcons.h"
 #include "graphics/Colour.h"
-
 #include "graphics/MaskedBitmap.h"
 #include "iconset/ImageList.h"
 #include "storage/PictureFile.h"
@@ -77,5 +75,40 @@ FileReport InspectFile(const std::string& path);
 // Text for people (control characters escaped, see TerminalText), or JSON. Names and captions are
 // decoded for display.
 std::string FormatReport(const FileReport& report, bool json);
+
+// Slot numbers as the list shows them (from 0), comma-separated, with ranges: "1,5-9,12". Nothing
+// when the text is not such a list or names a slot outside 0 ... slotCount - 1. In the order
+// given, each slot once.
+std::optional<std::vector<int>> ParseSlotList(const std::string& text, int slotCount);
+
+// What reskin takes from where.
+struct ReskinRequest {
+  std::string theme;
+  std::vector<int> chosenSlots;  // empty: every slot of the map
+  ThemeTakeOptions take;
+};
+
+// Takes into each slot of FILE the theme's icon for it (IconFromTheme, read by `reader`), as one
+// change of the set, and writes the set to OUT (FILE itself when OUT is empty). Returns the report:
+// one line per slot ("05 印刷 document-print FILE", with " (scaled)" for a scaled icon, or
+// "05 印刷 なし"), then "N/87" with the number of slots that took an icon and the number asked.
+// A theme that is not installed: EFOpenError "テーマ %s が見つかりません", nothing written.
+std::string Reskin(const std::string& file, const std::string& out, const ReskinRequest& request,
+                   const themes::IconThemes& themes, const OtherPictureReader& reader);
+
+// The installed themes, one line each: the name and the number of slots it gives at exactly 16
+// pixels in colour, as "Papirus 87/87".
+std::string DescribeThemes(const themes::IconThemes& themes);
+
+// How two sets differ: the slots whose image or mask differs, or that only one set has (each line
+// starts with the slot's number), then the differences in image count, image size and attributes
+// (lines that start with a name).
+struct SetComparison {
+  std::vector<int> differingSlots;
+  std::vector<std::string> slotLines;
+  std::vector<std::string> otherLines;
+  bool Same() const { return slotLines.empty() && otherLines.empty(); }
+};
+SetComparison CompareSets(const TImageList& a, const TImageList& b);
 
 }  // namespace tavmiro::tool

@@ -10,7 +10,9 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "resources/Resources.h"
 #include "storage/File.h"
+#include "themes/IconThemes.h"
 #include "tools/ToolCommands.h"
 #ifdef TAVMIRO_TOOL_PNG
 #include "pictures/PictureReaders.h"
@@ -23,6 +25,57 @@
 namespace {
 
 using namespace tavmiro;
+
+// What diff answers, as diff and cmp do: the same, different, or trouble.
+constexpr int kDiffSame = 0;
+constexpr int kDiffDifferent = 1;
+constexpr int kDiffTrouble = 2;
+
+int RunReskin(const std::string& file, const std::string& out, const std::string& theme,
+              const std::string& slotList, const std::string& symbolicColour, bool allowScaled) {
+  tool::ReskinRequest request;
+  request.theme = theme;
+  request.take.allowScaled = allowScaled;
+  if (!slotList.empty()) {
+    const auto chosen =
+        tool::ParseSlotList(slotList, static_cast<int>(resources::SlotIconNames().size()));
+    if (!chosen) {
+      std::cerr << "--slots must list slot numbers from 0 to 86, as 1,5-9,12\n";
+      return 1;
+    }
+    request.chosenSlots = *chosen;
+  }
+  if (!symbolicColour.empty()) {
+    request.take.symbolicColour = tool::ParseMatte(symbolicColour);
+    if (!request.take.symbolicColour) {
+      std::cerr << "--symbolic-colour must be a colour written #RRGGBB\n";
+      return 1;
+    }
+  }
+#ifdef TAVMIRO_TOOL_PNG
+  const OtherPictureReader reader = ReadIconPictureWithQt;
+#else
+  const OtherPictureReader reader;  // bitmap files only
+#endif
+  std::cout << tool::Reskin(file, out, request, themes::IconThemes(themes::IconSearchPath()),
+                            reader);
+  return 0;
+}
+
+int RunDiff(const std::string& a, const std::string& b, const std::string& sheet) {
+  const TImageList first = tool::LoadSetFile(a);
+  const TImageList second = tool::LoadSetFile(b);
+  const tool::SetComparison comparison = tool::CompareSets(first, second);
+  for (const std::string& line : comparison.slotLines) std::cout << line << "\n";
+  for (const std::string& line : comparison.otherLines) std::cout << line << "\n";
+#ifdef TAVMIRO_TOOL_PNG
+  if (!sheet.empty() && !comparison.differingSlots.empty())
+    tool::SaveDifferenceSheet(first, second, comparison.differingSlots, sheet);
+#else
+  (void)sheet;
+#endif
+  return comparison.Same() ? kDiffSame : kDiffDifferent;
+}
 
 int Run(int argc, char** argv) {
   CLI::App app{"Inspect, convert and edit Quenlar icon set files (.cmp) and definition files."};
@@ -118,7 +171,43 @@ int Run(int argc, char** argv) {
                           "rest of it, instead of building a new set");
 #endif
 
-  CLI11_PARSE(app, argc, argv);
+  std::string themeName;
+  std::string slotList;
+  std::string symbolicColour;
+  bool allowScaled = false;
+  CLI::App* reskin = app.add_subcommand(
+      "reskin", "Take into each slot the icon an installed icon theme has for its command.");
+  reskin->add_option("SET", file, "icon set file")->required();
+  reskin->add_option("--theme", themeName, "icon theme, as `themes` lists it")->required();
+  reskin->add_option("-o,--output", out, "write here instead of replacing SET");
+  reskin->add_option("--slots", slotList, "only these slots, from 0: 1,5-9,12");
+  reskin->add_option("--symbolic-colour", symbolicColour,
+                     "also take one-colour symbolic icons, drawn in this colour (#RRGGBB)");
+  reskin->add_flag("--allow-scaled", allowScaled,
+                   "also take icons drawn for another size, scaled onto 16x16");
+
+  CLI::App* themesCommand = app.add_subcommand(
+      "themes", "List the installed icon themes with the slots each has at exactly 16 pixels.");
+
+  std::string other;
+  std::string sheet;
+  CLI::App* diff = app.add_subcommand(
+      "diff",
+      "List the slots and attributes in which two icon set files differ (exit 1), or "
+      "exit 0 when they are the same; 2 on an error.");
+  diff->add_option("A", file, "icon set file")->required();
+  diff->add_option("B", other, "icon set file")->required();
+#ifdef TAVMIRO_TOOL_PNG
+  diff->add_option("--sheet", sheet, "draw the differing slots side by side (A, B) into this PNG");
+#endif
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    // diff's errors, its command line's included, exit 2, as diff and cmp do.
+    return status != 0 && diff->parsed() ? kDiffTrouble : status;
+  }
 
   try {
 #ifdef TAVMIRO_TOOL_PNG
@@ -134,12 +223,12 @@ int Run(int argc, char** argv) {
       const auto choice = tool::ParseTransparencyChoice(mode);
       if (!choice) {
         std::cerr << "--mode must be top-left, bottom-left, top-right, bottom-right, none or X,Y\n";
-        return 2;
+        return 1;
       }
       const auto matteColour = tool::ParseMatte(matte);
       if (!matteColour) {
         std::cerr << "--matte must be a colour written #RRGGBB\n";
-        return 2;
+        return 1;
       }
 #ifdef TAVMIRO_TOOL_PNG
       tool::ReplaceSlot(file, slot, picture, *choice, out, *matteColour, ReadPictureWithQt);
@@ -162,12 +251,19 @@ int Run(int argc, char** argv) {
       tool::ImportSheet(png, out, sheetColumns, count, onto);
     }
 #endif
+    else if (*reskin) {
+      return RunReskin(file, out, themeName, slotList, symbolicColour, allowScaled);
+    } else if (*themesCommand) {
+      std::cout << tool::DescribeThemes(themes::IconThemes(themes::IconSearchPath()));
+    } else if (*diff) {
+      return RunDiff(file, other, sheet);
+    }
   } catch (const Error& error) {
     std::cerr << tool::TerminalText(messages::ErrorBoxText(error.Message())) << "\n";
-    return 1;
+    return *diff ? kDiffTrouble : 1;
   } catch (const std::bad_alloc&) {
     std::cerr << messages::ErrorBoxText(messages::kOutOfMemory) << "\n";
-    return 1;
+    return *diff ? kDiffTrouble : 1;
   }
   return 0;
 }

@@ -150,6 +150,7 @@ TEST_F(WindowTest, ContextMenuItemsInOrderWithN8Disabled) {
       {"Copy1", "コピー"},
       {"Paste1", "貼り付け"},
       {"EditIcon1", "アイコンの編集..."},
+      {"TakeFromOtherSet1", "ほかのセットから取り込む..."},
       {"Delete1", "削除"},
       {"N10", "-"},
       {"N11", "背景色"},

@@ -200,6 +200,9 @@ class ScriptedDesktop : public Desktop {
   std::function<std::optional<IconCanvas>(const IconCanvas&)> iconEditor;
   std::vector<std::string> iconEditorCaptions;
 
+  // The take dialog: the icons the user checked (nothing: Cancel), given the set it was shown.
+  std::function<std::optional<std::vector<SourceIcon>>(const TImageList&)> takeDialog;
+
   // Every call in order, by name; RefreshSlotList notes whether Modified was already set.
   std::vector<std::string> calls;
   std::vector<Question> questions;
@@ -257,6 +260,15 @@ class ScriptedDesktop : public Desktop {
       return std::nullopt;
     }
     return iconEditor(canvas);
+  }
+  std::optional<std::vector<SourceIcon>> ChooseIconsToTake(const TImageList& current,
+                                                           const SlotCatalogue&) override {
+    calls.push_back("ChooseIconsToTake");
+    if (!takeDialog) {
+      ADD_FAILURE() << "unexpected take dialog";
+      return std::nullopt;
+    }
+    return takeDialog(current);
   }
   int SelectedSlot() override {
     calls.push_back("SelectedSlot");

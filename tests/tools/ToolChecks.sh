@@ -271,8 +271,84 @@ svg-messages)
     cmp err.txt expected.txt
   done
   ;;
+diff-exit-codes)
+  # The same set: exit 0 and nothing printed; one slot changed: exit 1 and that slot's line only;
+  # any error (a missing file, a missing argument): exit 2.
+  "$tool" new x.cmp
+  "$tool" roundtrip x.cmp same.cmp
+  "$tool" diff x.cmp same.cmp > out.txt
+  test ! -s out.txt
+  printf '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">' > red.svg
+  printf '<rect width="16" height="16" fill="#f00"/></svg>' >> red.svg
+  "$tool" replace x.cmp 5 red.svg -o changed.cmp
+  status=0
+  "$tool" diff x.cmp changed.cmp > out.txt || status=$?
+  test "$status" -eq 1
+  test "$(cat out.txt)" = "05 印刷: image and mask"
+  for arguments in "x.cmp missing.cmp" "x.cmp" "x.cmp changed.cmp --no-such-option"; do
+    status=0
+    # shellcheck disable=SC2086 # the arguments are split on purpose
+    "$tool" diff $arguments > /dev/null 2> err.txt || status=$?
+    if [ "$status" -ne 2 ]; then echo "diff $arguments: exit $status" >&2; exit 1; fi
+  done
+  ;;
+diff-sheet)
+  # Slots only one set has are listed as differing, the count on a line of its own; the sheet
+  # draws one row per differing slot: two rows of 32 + 4 pixels and the margin.
+  "$tool" new x.cmp
+  "$tool" export x.cmp all.png
+  "$tool" import-sheet --count 85 all.png short.cmp
+  status=0
+  "$tool" diff x.cmp short.cmp --sheet sheet.png > out.txt || status=$?
+  test "$status" -eq 1
+  grep -q '^85 離席中アイコン: only in A$' out.txt
+  grep -q '^86 添付ファイル圧縮: only in A$' out.txt
+  grep -q '^count: 87 / 85$' out.txt
+  test "$(grep -c '^[0-9]' out.txt)" -eq 2
+  test "$(identify -format '%h' sheet.png)" -eq $((4 + 2 * 36))
+  ;;
+reskin-fake-theme)
+  # A theme of two icons in the data folders the environment names: the slots whose names they
+  # are take them (edit-copy serves コピー and 複製を作成), the others say so, and only those slots
+  # change, each exactly as an import of the same picture changes it (an opaque icon stays opaque).
+  mkdir -p home share/icons/fake/16x16/actions
+  printf '[Icon Theme]\nName=Fake\nDirectories=16x16/actions\n[16x16/actions]\nSize=16\nType=Fixed\n' \
+    > share/icons/fake/index.theme
+  printf '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">' > red.svg
+  printf '<rect width="16" height="16" fill="#f00"/></svg>' >> red.svg
+  cp red.svg share/icons/fake/16x16/actions/edit-copy.svg
+  cp red.svg share/icons/fake/16x16/actions/document-print.svg
+  export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_DATA_DIRS="$work/share"
+  "$tool" themes > themes.txt
+  test "$(cat themes.txt)" = "fake 3/87"
+  "$tool" new x.cmp
+  "$tool" reskin x.cmp --theme fake -o y.cmp > out.txt
+  grep -q "^02 コピー edit-copy $work/share/icons/fake/16x16/actions/edit-copy.svg$" out.txt
+  grep -q "^05 印刷 document-print $work/share/icons/fake/16x16/actions/document-print.svg$" out.txt
+  grep -q '^00 新規作成 なし$' out.txt
+  test "$(tail -n 1 out.txt)" = "3/87"
+  test "$(grep -c '^[0-9][0-9] ' out.txt)" -eq 87
+  status=0
+  "$tool" diff x.cmp y.cmp > diff.txt || status=$?
+  test "$status" -eq 1
+  test "$(cut -c1-2 diff.txt | tr '\n' ' ')" = "02 05 44 "
+  "$tool" replace x.cmp 2 red.svg --mode none -o imported.cmp
+  "$tool" export --each y.cmp reskinned
+  "$tool" export --each imported.cmp imported
+  cmp reskinned/02-コピー.png imported/02-コピー.png
+  # Only the slots asked for.
+  "$tool" reskin x.cmp --theme fake --slots 0-2,2 -o z.cmp > out.txt
+  test "$(cut -c1-2 out.txt | tr '\n' ' ')" = "00 01 02 1/ "
+  test "$(tail -n 1 out.txt)" = "1/3"
+  # A theme that is not installed: our message, exit 1, nothing written.
+  status=0
+  "$tool" reskin x.cmp --theme nope -o w.cmp 2> err.txt || status=$?
+  test "$status" -eq 1
+  test "$(cat err.txt)" = "テーマ nope が見つかりません."
+  test ! -e w.cmp
+  ;;
 help)
-  for command in new info roundtrip replace ${3:-}; do
+  for command in new info roundtrip replace diff reskin themes ${3:-}; do
     "$tool" "$command" --help > /dev/null
   done
   ;;

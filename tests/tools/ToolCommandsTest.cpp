@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
 
 #include "base/Errors.h"
 #include "base/Messages.h"
@@ -267,6 +270,86 @@ TEST_F(ToolTest, PutImageReplacesOrAppendsAndKeepsTheRestOfTheSet) {
   }
   EXPECT_EQ(set.ImageCount(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(set.ImageAt(i), four.ImageAt(i));
+}
+
+struct SlotListCase {
+  const char* label;
+  const char* text;
+  std::optional<std::vector<int>> slots;
+};
+
+void PrintTo(const SlotListCase& row, std::ostream* out) {
+  *out << row.label;
+}
+
+class SlotListTest : public ::testing::TestWithParam<SlotListCase> {};
+
+TEST_P(SlotListTest, ParsesNumbersAndRanges) {
+  EXPECT_EQ(ParseSlotList(GetParam().text, 87), GetParam().slots);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SlotListTest,
+    ::testing::Values(
+        SlotListCase{"one", "5", std::vector<int>{5}},
+        SlotListCase{"numbers_and_a_range", "1,5-9,12", std::vector<int>{1, 5, 6, 7, 8, 9, 12}},
+        SlotListCase{"first_and_last_slot", "0,86", std::vector<int>{0, 86}},
+        SlotListCase{"repeats_once_in_first_order", "9,3-4,4,9", std::vector<int>{9, 3, 4}},
+        SlotListCase{"one_past_the_last", "87", std::nullopt},
+        SlotListCase{"range_past_the_last", "80-90", std::nullopt},
+        SlotListCase{"backwards_range", "9-5", std::nullopt},
+        SlotListCase{"negative", "-1", std::nullopt},
+        SlotListCase{"empty_item", "1,,2", std::nullopt},
+        SlotListCase{"trailing_comma", "1,", std::nullopt},
+        SlotListCase{"spaces", "1, 2", std::nullopt},
+        SlotListCase{"not_a_number", "x", std::nullopt}, SlotListCase{"empty", "", std::nullopt}),
+    [](const ::testing::TestParamInfo<SlotListCase>& info) {
+      return std::string(info.param.label);
+    });
+
+TEST_F(ToolTest, CompareSetsListsEachDifferingSlotThenTheAttributes) {
+  const TImageList a = Filled(4);
+  EXPECT_TRUE(CompareSets(a, a).Same());
+
+  TImageList b = Filled(3);
+  Image masked = b.ImageAt(1);
+  masked.mask[0] = 1;
+  masked.pixels[0] = colours::kBlack;  // a transparent pixel is stored black
+  Image recoloured = b.ImageAt(2);
+  recoloured.pixels[5] = Rgb(1, 2, 3);
+  TImageList changed = b.WithoutImages();
+  changed.AddImage(b.ImageAt(0));
+  changed.AddImage(masked);
+  changed.AddImage(recoloured);
+  changed.SetTag(7);
+
+  const SetComparison comparison = CompareSets(a, changed);
+  EXPECT_FALSE(comparison.Same());
+  EXPECT_EQ(comparison.differingSlots, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(comparison.slotLines,
+            (std::vector<std::string>{"01 破棄，停止，キャンセル: image and mask",
+                                      "02 コピー: image", "03 切り取り: only in A"}));
+  EXPECT_EQ(comparison.otherLines, (std::vector<std::string>{"count: 4 / 3", "Tag: 0 / 7"}));
+}
+
+TEST_F(ToolTest, CompareSetsReportsTheMaskAloneAndSlotsPastTheCaptions) {
+  // Slot 88 has no caption; its pixel 3 is black in both sets, opaque in one only.
+  const TImageList filled = Filled(89);
+  Image opaque = filled.ImageAt(88);
+  opaque.pixels[3] = colours::kBlack;
+  Image transparent = opaque;
+  transparent.mask[3] = 1;
+  TImageList a = filled.WithoutImages();
+  TImageList b = filled.WithoutImages();
+  for (int i = 0; i < 88; ++i) {
+    a.AddImage(filled.ImageAt(i));
+    b.AddImage(filled.ImageAt(i));
+  }
+  a.AddImage(opaque);
+  b.AddImage(transparent);
+  const SetComparison comparison = CompareSets(a, b);
+  EXPECT_EQ(comparison.slotLines, (std::vector<std::string>{"88: mask"}));
+  EXPECT_TRUE(comparison.otherLines.empty());
 }
 
 }  // namespace
