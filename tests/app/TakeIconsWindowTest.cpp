@@ -25,7 +25,7 @@ class TakeIconsWindowTest : public ::testing::Test {
  protected:
   std::unique_ptr<TTavmiro> Open() {
     auto window = std::make_unique<TTavmiro>(TTavmiro::Options{
-        directory_.filePath(QStringLiteral("Quenlar.def")).toStdString(), false, {}});
+        directory_.filePath(QStringLiteral("Quenlar.def")).toStdString(), false, {}, {}});
     window->show();
     return window;
   }
