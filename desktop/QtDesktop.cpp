@@ -347,6 +347,10 @@ bool QtDesktop::ClipboardHasBitmap() {
 }
 
 Picture QtDesktop::ReadClipboardBitmap() {
+  return ReadClipboardPicture();
+}
+
+Picture ReadClipboardPicture() {
   QClipboard* clipboard = QApplication::clipboard();
   const QMimeData* data = clipboard->mimeData();
   if (data != nullptr) {

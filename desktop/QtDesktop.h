@@ -70,5 +70,9 @@ class QtDesktop : public Desktop {
 // データです" for a null image. An image with an alpha channel keeps it (its transparency then
 // gives the mask); one without is read back through the bitmap file reader.
 Picture PictureFromClipboardImage(const QImage& image);
+// The picture on the clipboard, read as Paste reads it (the window's and the pixel editor's): the
+// first picture format offered that a bounded reader takes, PNG first. EClipboardError
+// "未対応のクリップボード データです" when there is none.
+Picture ReadClipboardPicture();
 
 }  // namespace tavmiro

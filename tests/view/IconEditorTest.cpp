@@ -140,13 +140,14 @@ TEST_F(IconEditorTest, TabReachesEveryControlWithAVisibleFocus) {
     QTest::keyClick(focused, Qt::Key_Tab);
   }
   const QStringList expected = {
-      "Tool0", "Tool1", "Tool2", "Tool3", "Tool4", "Tool5", "CurrentColour", "TransparentChoice",
+      "Tool0", "Tool1", "Tool2", "Tool3", "Tool4", "Tool5", "Tool6", "PixelPerfect",
+      "MirrorLeftRight", "MirrorTopBottom", "CurrentColour", "TransparentChoice",
       // the used colours, then the basic ones, named by their values
       "#FF0000", "#123456", "#000000", "#840000", "#008400", "#848400", "#000084", "#840084",
       "#008484", "#848484", "#C6C6C6", "#FF0000", "#00FF00", "#FFFF00", "#0000FF", "#FF00FF",
-      "#00FFFF", "#FFFFFF", "Grid", "FlipHorizontally", "FlipVertically", "RotateClockwise",
-      "RotateCounterclockwise", "ShiftLeftButton", "ShiftRightButton", "ShiftUpButton",
-      "ShiftDownButton", "Clear",
+      "#00FFFF", "#FFFFFF", "OpenPalette", "SavePalette", "FlipHorizontally", "FlipVertically",
+      "RotateClockwise", "RotateCounterclockwise", "ShiftLeftButton", "ShiftRightButton",
+      "ShiftUpButton", "ShiftDownButton", "Clear", "Grid",
       // undo and redo are greyed: nothing to take back yet
       "OkButton", "CancelButton"};
   EXPECT_EQ(reached.join(u' ').toStdString(), expected.join(u' ').toStdString());
@@ -166,7 +167,12 @@ TEST_F(IconEditorTest, EachToolHasAKeyShownInItsToolTip) {
   Open(Canvas16({}));
   const ToolKeyRow rows[] = {
       {Qt::Key_E, "Tool1", DrawingTool::kEraser, "消しゴム (E)\nShift+クリック: 前の点から直線"},
-      {Qt::Key_G, "Tool2", DrawingTool::kFill, "塗りつぶし (G)"},
+      {Qt::Key_G, "Tool2", DrawingTool::kFill,
+       "塗りつぶし (G)\nShift+クリック: 同じ色をつながっていなくてもすべて置き換え"},
+      {Qt::Key_M, "Tool6", DrawingTool::kSelect,
+       "選択 (M)\nドラッグ: 選択、選択の中をドラッグ: 移動、矢印キー: 1 ピクセル移動\n"
+       "Delete: 透明にする、Esc: 選択解除、Ctrl+A: すべて選択\n"
+       "Ctrl+C: コピー、Ctrl+X: 切り取り、Ctrl+V: 貼り付け (Enter で確定、Esc で取り消し)"},
       {Qt::Key_I, "Tool3", DrawingTool::kPicker,
        "スポイト (I)\nどの道具でも Ctrl+クリック、色を取ると前の道具に戻る"},
       {Qt::Key_L, "Tool4", DrawingTool::kLine, "直線 (L)\nShift+クリック: 前の点から引く"},
@@ -181,7 +187,7 @@ TEST_F(IconEditorTest, EachToolHasAKeyShownInItsToolTip) {
     QTest::keyClick(QApplication::focusWidget(), row.key);
     EXPECT_EQ(editor_->Tool(), row.tool);
     int checked = 0;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
       checked += Find<QToolButton>(("Tool" + std::to_string(i)).c_str())->isChecked();
     EXPECT_EQ(checked, 1);
     auto* button = Find<QToolButton>(row.button);
