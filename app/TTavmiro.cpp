@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOption>
@@ -106,8 +107,8 @@ TTavmiro::TTavmiro(Options options)
   });
   connect(ListBox1, &SlotList::fileDropped, this,
           [this](int row, const QString& path) { Dispatch([&] { FileDroppedOnRow(row, path); }); });
-  connect(ListBox1, &SlotList::imageDropped, this, [this](int row, const QImage& image) {
-    Dispatch([&] { ImageDroppedOnRow(row, image); });
+  connect(ListBox1, &SlotList::imageDropped, this, [this](int row, const QMimeData* data) {
+    Dispatch([&] { ImageDroppedOnRow(row, *data); });
   });
   connect(ListBox1, &SlotList::iconEditRequested, this,
           [this] { Dispatch([this] { EditIcon1Click(); }); });
@@ -382,16 +383,14 @@ void TTavmiro::Redo1Click() {
 }
 
 void TTavmiro::FileDroppedOnRow(int row, const QString& path) {
-  ListBox1->SelectSlot(row);
   const BusyCursor busy;
-  ImportPictureFile(state_, desktop_, QFile::encodeName(path).toStdString());
+  DropFileOnRow(state_, desktop_, row, QFile::encodeName(path).toStdString());
 }
 
-void TTavmiro::ImageDroppedOnRow(int row, const QImage& image) {
-  ListBox1->SelectSlot(row);
+void TTavmiro::ImageDroppedOnRow(int row, const QMimeData& data) {
   const BusyCursor busy;
-  // Image data dropped from another program is taken as Paste takes the clipboard's.
-  ImportPicture(state_, desktop_, PictureFromClipboardImage(image), steps::kPaste);
+  // Read as Paste reads the clipboard: bounded before any reader decodes it.
+  DropPictureOnRow(state_, desktop_, row, ReadOfferedPicture(&data));
 }
 
 // --- closing and placing

@@ -13,6 +13,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QToolBar;
 class QToolButton;
 
@@ -62,7 +63,7 @@ class TTavmiro : public QWidget {
   void Undo1Click();  // Ctrl+Z
   void Redo1Click();  // Ctrl+Y, Ctrl+Shift+Z
   void FileDroppedOnRow(int row, const QString& path);
-  void ImageDroppedOnRow(int row, const QImage& image);
+  void ImageDroppedOnRow(int row, const QMimeData& data);
   // Shift+F10 and the Menu key.
   void ShowContextMenuAtSelection();
 

@@ -14,33 +14,11 @@
 
 #include "commands/Commands.h"
 #include "commands/EditorState.h"
+#include "commands/PresetDesktop.h"
 #include "storage/IconSetFile.h"
 
 namespace tavmiro {
 namespace {
-
-// A desktop that answers nothing: the commands here ask for no dialog.
-class SilentDesktop final : public Desktop {
- public:
-  std::optional<std::string> ChooseIconSetToOpen() override { return std::nullopt; }
-  std::optional<std::string> ChooseIconSetToSave() override { return std::nullopt; }
-  std::optional<std::string> ChoosePictureFile(const ImportSettings&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputQuery(std::string_view, std::string_view,
-                                        std::string_view) override {
-    return std::nullopt;
-  }
-  SaveAnswer ConfirmSave() override { return SaveAnswer::DontSave; }
-  int SelectedSlot() override { return slot; }
-  void SelectSlot(int row) override { slot = row; }
-  void RefreshSlotList() override {}
-  bool ClipboardHasBitmap() override { return false; }
-  Picture ReadClipboardBitmap() override { return Picture(); }
-  void PutClipboardBitmap(const Bitmap&) override {}
-
-  int slot = 0;
-};
 
 constexpr int kSteps = EditHistory::kMaxSteps;
 
@@ -76,7 +54,7 @@ void ReportMemory(benchmark::State& run, const EditorState& state) {
 
 void BM_HistoryMemoryOfEditSteps(benchmark::State& run) {
   EditorState state;
-  SilentDesktop desktop;
+  PresetDesktop desktop;
   for (auto _ : run) {
     state = StartedEditor();
     EditSteps(state, desktop, kSteps);
@@ -95,7 +73,7 @@ class SetFiles {
     std::filesystem::create_directories(folder_);
     EditorState state = StartedEditor();
     SaveIconSetFile(File(0), state.ImageList1);
-    SilentDesktop desktop;
+    PresetDesktop desktop;
     EditSteps(state, desktop, state.ImageList1.ImageCount());
     SaveIconSetFile(File(1), state.ImageList1);
   }
@@ -111,7 +89,7 @@ class SetFiles {
 void BM_HistoryMemoryOfOpenSteps(benchmark::State& run) {
   const SetFiles files;
   EditorState state;
-  SilentDesktop desktop;
+  PresetDesktop desktop;
   for (auto _ : run) {
     state = StartedEditor();
     for (int i = 0; i < kSteps; ++i) OpenIconSetFile(state, desktop, files.File(1 - i % 2));
@@ -125,7 +103,7 @@ BENCHMARK(BM_HistoryMemoryOfOpenSteps)->Unit(benchmark::kMillisecond);
 // The redo that brings the position back is not timed.
 void BM_Undo(benchmark::State& run) {
   EditorState state = StartedEditor();
-  SilentDesktop desktop;
+  PresetDesktop desktop;
   EditSteps(state, desktop, kSteps);
   for (auto _ : run) {
     Undo(state, desktop);
@@ -139,7 +117,7 @@ BENCHMARK(BM_Undo)->Unit(benchmark::kMicrosecond);
 // An undo and its redo together, without the cost of pausing the clock.
 void BM_UndoThenRedo(benchmark::State& run) {
   EditorState state = StartedEditor();
-  SilentDesktop desktop;
+  PresetDesktop desktop;
   EditSteps(state, desktop, kSteps);
   for (auto _ : run) {
     Undo(state, desktop);

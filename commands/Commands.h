@@ -47,18 +47,22 @@ void FormCreate(EditorState& state, const std::string& definitionFilePath);
 
 // Open (ToolButton4Click): dialog, read into a copy, merge a short file (its images replace the
 // first slots, the later slots keep theirs), put in place, repaint, step "開く" (no slot),
-// Modified true. On any failure ImageList1, the list, the history and Modified are exactly as
-// before.
+// Modified true; the file becomes EditorState::CurrentFile, its identity remembered. On any
+// failure ImageList1, the list, the history, Modified and CurrentFile are exactly as before.
 void OpenIconSet(EditorState& state, Desktop& desktop);
-// Open of a file chosen another way, as Open does after its dialog.
+// Open of a file chosen another way (a drop), as Open does after its dialog.
 void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& path);
-// Open of the file named on the command line, after start-up: the same reading, merge and step,
-// but the opened set is then marked as saved (Modified false), as the user has changed nothing
-// yet. On a failure the set and Modified stay as start-up left them.
+// Open of the file named on the command line, after start-up: the same reading and merge, but the
+// history then starts with the opened set (nothing to undo, Modified false), as the user has
+// changed nothing yet. On a failure the set and Modified stay as start-up left them, and a
+// message that does not name the file already gets its full path on a line above it.
 void OpenIconSetAtStart(EditorState& state, Desktop& desktop, const std::string& path);
-// Save (ToolButton2Click): dialog, write, the position in the history marked saved, Modified
-// false. Returns false when cancelled. A chosen
-// name without an extension gets ".cmp" here, whether or not the desktop added it already.
+// Save (ToolButton2Click): dialog (starting at CurrentFile), write, the position in the history
+// marked saved, Modified false, the file becomes CurrentFile. Returns false when cancelled. A
+// chosen name without an extension gets ".cmp" here, whether or not the desktop added it already.
+// Before it overwrites CurrentFile that another program has changed or replaced since (device,
+// inode, size or modification time differ), the desktop asks; "いいえ(&N)" writes nothing and
+// returns false. A file deleted since, and any other file, is written without a question.
 // The file is replaced atomically: a failed save keeps the previous file and Modified.
 bool SaveIconSet(EditorState& state, Desktop& desktop);
 // The close sequence (FormCloseQuery): releases BlankBitmap and WorkBitmap, then asks whether to
@@ -83,12 +87,19 @@ void ChooseTransparencyMode(EditorState& state, int mode);
 // its position after the dialog, for a fully opaque picture only), selected slot, repaint, step
 // "ファイルから読込む" of the slot, Modified.
 void ImportFromFile(EditorState& state, Desktop& desktop);
-// The same import with a file chosen another way (a file dropped on a row: the window selects
-// the row first).
+// The same import with a file chosen another way.
 void ImportPictureFile(EditorState& state, Desktop& desktop, const std::string& path);
-// Paste (Paste1Click): nothing at all when the clipboard holds no bitmap; otherwise the import
-// with the clipboard's picture, as step "貼り付け".
+// Paste (Paste1Click): nothing at all when the clipboard holds no bitmap; an icon this program
+// copied goes into the selected slot exactly (its pixels and mask, no transparency mode);
+// otherwise the import with the clipboard's picture. Step "貼り付け" of the slot.
 void PasteFromClipboard(EditorState& state, Desktop& desktop);
+// A file dropped on row `row`: one that starts with "TPF0" (an icon set or definition file) is
+// opened as Open opens the file chosen in its dialog, the selection kept; any other file is a
+// picture for the row: the row is selected, then the file imported as ImportPictureFile does.
+void DropFileOnRow(EditorState& state, Desktop& desktop, int row, const std::string& path);
+// Picture data dropped on row `row`, read as Paste reads the clipboard: the row is selected, then
+// the picture imported as Paste imports one.
+void DropPictureOnRow(EditorState& state, Desktop& desktop, int row, const Picture& picture);
 // The import steps after the picture is loaded, with a picture obtained elsewhere (image data
 // dropped on a row, taken as Paste takes the clipboard's), recorded as the step named.
 void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture,
@@ -96,8 +107,9 @@ void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture,
 
 // --- The slot menu (SlotCommands.cpp) ---
 
-// Copy (Copy1Click): WorkBitmap white, the selected icon through its mask, onto the clipboard.
-// No selection gives a plain white bitmap. Neither repaints nor touches Modified.
+// Copy (Copy1Click): WorkBitmap white, the selected icon through its mask, onto the clipboard, and
+// beside it the icon with its mask (PutClipboardIcon). No selection gives a plain white bitmap
+// alone. Neither repaints nor touches Modified.
 void CopyToClipboard(EditorState& state, Desktop& desktop);
 // Clear (ToolButton5Click): the selected slot becomes fully transparent, repaint, step "削除" of
 // the slot (also when it was clear already), Modified.

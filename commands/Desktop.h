@@ -10,6 +10,7 @@
 #include "editing/IconCanvas.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Picture.h"
+#include "iconset/ImageList.h"
 
 namespace tavmiro {
 
@@ -22,9 +23,19 @@ class Desktop {
 
   // OpenDialog1 / SaveDialog1 (".cmp" files): the chosen path, or nothing when cancelled.
   // A name typed without an extension comes back with ".cmp" (SaveIconSet also adds it to a
-  // chosen name that has none, so a desktop that does not is still right).
+  // chosen name that has none, so a desktop that does not is still right). The save dialog
+  // starts in the folder of startFile with its name filled in (the file last opened or saved);
+  // an empty startFile leaves it where it was.
   virtual std::optional<std::string> ChooseIconSetToOpen() = 0;
-  virtual std::optional<std::string> ChooseIconSetToSave() = 0;
+  virtual std::optional<std::string> ChooseIconSetToSave(const std::string& startFile) = 0;
+  // Save is about to overwrite the file last opened or saved, which another program has changed
+  // since (fullPath names it): caption "確認", "ファイル %s は開いた後にほかのプログラムで変更
+  // されています。上書きしますか？", "はい(&Y)" (true) and "いいえ(&N)" (false; the default
+  // button and Escape). A desktop that cannot ask overwrites.
+  virtual bool ConfirmOverwriteChangedFile(const std::string& fullPath) {
+    (void)fullPath;
+    return true;
+  }
   // OpenPictureDialog1: starts at the file chosen the previous time. Its preview takes the
   // selected picture as the import will, with these settings.
   virtual std::optional<std::string> ChoosePictureFile(const ImportSettings& preview) = 0;
@@ -60,6 +71,17 @@ class Desktop {
   virtual Picture ReadClipboardBitmap() = 0;
   // Empties the clipboard and places one bitmap; fails with "クリップボードを開くことができません".
   virtual void PutClipboardBitmap(const Bitmap& bitmap) = 0;
+  // Copy of slot `slot` of the set: the bitmap on white for programs that read only bitmaps, and
+  // beside it the icon itself with its mask as alpha (PNG, and this program's own type, which
+  // Paste reads back exactly). A desktop without the second places the bitmap alone.
+  virtual void PutClipboardIcon(const Bitmap& onWhite, const TImageList& set, int slot) {
+    (void)set;
+    (void)slot;
+    PutClipboardBitmap(onWhite);
+  }
+  // The icon this program copied, when the clipboard holds one (its own type): its pixels, alpha
+  // 0 where it is transparent and 255 elsewhere. Nothing otherwise.
+  virtual std::optional<Picture> ReadClipboardIcon() { return std::nullopt; }
 };
 
 }  // namespace tavmiro

@@ -1,10 +1,14 @@
 #pragma once
 // The window-wide editing state that the commands share. The main window owns one.
 
+#include <optional>
+#include <string>
+
 #include "commands/EditHistory.h"
 #include "graphics/Bitmap.h"
 #include "iconset/ImageList.h"
 #include "iconset/SlotCatalogue.h"
+#include "storage/File.h"
 #include "storage/PictureFile.h"
 
 namespace tavmiro {
@@ -19,6 +23,10 @@ struct EditorState {
   EditHistory History;
   // The set has changes that are not saved: the history is not at the position marked saved.
   bool Modified() const { return History.Modified(); }
+  std::string CurrentFile;  // the icon set file last opened or saved; empty when none
+  // That file as it was then: Save asks before it overwrites a file changed since. Nothing when
+  // it is not known (no file, or a set restored from elsewhere).
+  std::optional<FileIdentity> CurrentFileIdentity;
   int TransparencyMode = 1;  // PopupMenu2's Tag: 0 top-left ... 5 none
   // What half-transparent pixels of an imported picture are blended over.
   Colour MatteColour = colours::kMatte;

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "commands/Commands.h"
 #include "commands/ReservedNames.h"
 #include "storage/DefinitionFile.h"
+#include "storage/File.h"
 #include "storage/IconSetFile.h"
 
 namespace tavmiro {
@@ -55,6 +57,21 @@ std::string WithIconSetExtension(const std::string& path) {
   return path + ".cmp";
 }
 
+// The file just opened or saved becomes the one Save starts at and watches.
+void RememberCurrentFile(EditorState& state, const std::string& path,
+                         std::optional<FileIdentity> identity) {
+  state.CurrentFile = FullPath(path);
+  state.CurrentFileIdentity = identity;
+}
+
+// The path names the file last opened or saved, and another program has changed or replaced it
+// since. A file deleted since counts as unchanged: writing it loses nothing.
+bool ChangedSinceOpenedOrSaved(const EditorState& state, const std::string& path) {
+  if (!state.CurrentFileIdentity || FullPath(path) != state.CurrentFile) return false;
+  const std::optional<FileIdentity> now = IdentifyFile(path);
+  return now && *now != *state.CurrentFileIdentity;
+}
+
 }  // namespace
 
 void FormCreate(EditorState& state, const std::string& definitionFilePath) {
@@ -73,16 +90,24 @@ void OpenIconSet(EditorState& state, Desktop& desktop) {
 }
 
 void OpenIconSetAtStart(EditorState& state, Desktop& desktop, const std::string& path) {
-  OpenIconSetFile(state, desktop, path);
-  // The user has changed nothing yet: closing at once asks nothing.
-  state.History.MarkSaved();
+  try {
+    OpenIconSetFile(state, desktop, path);
+  } catch (const EFOpenError&) {
+    throw;  // its message names the file already
+  } catch (const Error& error) {
+    // A damaged file's message says what is wrong, not where: the file goes on a line above it.
+    error.RethrowWithMessage(FullPath(path) + "\n" + error.Message());
+  }
+  // The history starts with the opened set: there is nothing to take back, and closing at once
+  // asks nothing.
+  state.History.Reset();
 }
 
 void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& path) {
   // The file is read into a copy of the set (which shares its images), so attributes the file
   // does not mention keep their values and a damaged file leaves the set in memory untouched.
   TImageList opened = state.ImageList1;
-  LoadIconSetFile(path, opened, kMainWindowReservedNames);
+  const FileIdentity identity = LoadIconSetFile(path, opened, kMainWindowReservedNames);
 
   // A file with fewer icons replaces only the first slots; the later ones keep their icons, at
   // the file's image size (shared when the size is the set's). A file of a few bytes can ask for
@@ -108,12 +133,18 @@ void OpenIconSetFile(EditorState& state, Desktop& desktop, const std::string& pa
     set = std::move(opened);
     return true;
   });
+  RememberCurrentFile(state, path, identity);
 }
 
 bool SaveIconSet(EditorState& state, Desktop& desktop) {
-  const std::optional<std::string> path = desktop.ChooseIconSetToSave();
-  if (!path) return false;
-  SaveIconSetFile(WithIconSetExtension(*path), state.ImageList1);
+  const std::optional<std::string> chosen = desktop.ChooseIconSetToSave(state.CurrentFile);
+  if (!chosen) return false;
+  const std::string path = WithIconSetExtension(*chosen);
+  if (ChangedSinceOpenedOrSaved(state, path) &&
+      !desktop.ConfirmOverwriteChangedFile(FullPath(path))) {
+    return false;
+  }
+  RememberCurrentFile(state, path, SaveIconSetFile(path, state.ImageList1));
   state.History.MarkSaved();
   return true;
 }

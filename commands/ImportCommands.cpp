@@ -6,6 +6,7 @@
 #include "commands/Commands.h"
 #include "commands/IntegerText.h"
 #include "commands/PictureImport.h"
+#include "storage/IconSetFile.h"
 #include "storage/PictureFile.h"
 
 namespace tavmiro {
@@ -36,6 +37,19 @@ std::optional<PixelPosition> TransparencyPixel(const EditorState& state, Desktop
   return TransparencyModePixel(state.TransparencyMode);
 }
 
+// The picture taken onto WorkBitmap with the settings, into the selected slot as one step.
+void PutIntoSelectedSlot(EditorState& state, Desktop& desktop, const Picture& picture,
+                         const ImportSettings& settings, std::string_view stepName) {
+  MaskedBitmap taken = TakePicture(picture, kImportSide, kImportSide, settings);
+  state.WorkBitmap = std::move(taken.image);
+  // The slot is taken only now: the dialogs before may have changed the selection.
+  const int slot = desktop.SelectedSlot();
+  ChangeIconSet(state, desktop, stepName, slot, [&](TImageList& set) {
+    set.ReplaceImage(slot, state.WorkBitmap, taken.mask);
+    return true;
+  });
+}
+
 }  // namespace
 
 void ChooseTransparencyMode(EditorState& state, int mode) {
@@ -64,19 +78,32 @@ void ImportPicture(EditorState& state, Desktop& desktop, const Picture& picture,
   if (!BringsItsOwnMask(picture, kImportSide, kImportSide)) {
     settings.transparentPixel = TransparencyPixel(state, desktop);
   }
-  MaskedBitmap taken = TakePicture(picture, kImportSide, kImportSide, settings);
-  state.WorkBitmap = std::move(taken.image);
-  // The slot is taken only now: the dialogs above may have changed the selection.
-  const int slot = desktop.SelectedSlot();
-  ChangeIconSet(state, desktop, stepName, slot, [&](TImageList& set) {
-    set.ReplaceImage(slot, state.WorkBitmap, taken.mask);
-    return true;
-  });
+  PutIntoSelectedSlot(state, desktop, picture, settings, stepName);
 }
 
 void PasteFromClipboard(EditorState& state, Desktop& desktop) {
   if (!desktop.ClipboardHasBitmap()) return;
+  // An icon this program copied comes back as it was: its alpha is its mask, and a fully opaque
+  // one stays fully opaque (no transparent pixel, no matte).
+  if (const std::optional<Picture> icon = desktop.ReadClipboardIcon()) {
+    PutIntoSelectedSlot(state, desktop, *icon, ImportSettings{}, steps::kPaste);
+    return;
+  }
   const Picture picture = desktop.ReadClipboardBitmap();
+  ImportPicture(state, desktop, picture, steps::kPaste);
+}
+
+void DropFileOnRow(EditorState& state, Desktop& desktop, int row, const std::string& path) {
+  if (StartsAsIconSetFile(path)) {
+    OpenIconSetFile(state, desktop, path);
+    return;
+  }
+  desktop.SelectSlot(row);
+  ImportPictureFile(state, desktop, path);
+}
+
+void DropPictureOnRow(EditorState& state, Desktop& desktop, int row, const Picture& picture) {
+  desktop.SelectSlot(row);
   ImportPicture(state, desktop, picture, steps::kPaste);
 }
 

@@ -13,7 +13,11 @@ void CopyToClipboard(EditorState& state, Desktop& desktop) {
   state.WorkBitmap.FillRect({0, 0, 100, 100});
   const int slot = desktop.SelectedSlot();
   state.ImageList1.CopyImageToBitmap(slot, state.WorkBitmap);
-  desktop.PutClipboardBitmap(state.WorkBitmap);
+  if (slot < 0 || slot >= state.ImageList1.ImageCount()) {
+    desktop.PutClipboardBitmap(state.WorkBitmap);  // no icon to offer beside the white
+    return;
+  }
+  desktop.PutClipboardIcon(state.WorkBitmap, state.ImageList1, slot);
 }
 
 void ClearSlot(EditorState& state, Desktop& desktop) {

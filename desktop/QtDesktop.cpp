@@ -27,6 +27,7 @@
 #include "commands/PictureImport.h"
 #include "desktop/Checkerboard.h"
 #include "desktop/DesktopSetup.h"
+#include "desktop/IconClipboard.h"
 #include "desktop/InputBox.h"
 #include "desktop/QuestionBox.h"
 #include "desktop/WindowTexts.h"
@@ -225,7 +226,7 @@ QtDesktop::QtDesktop(QWidget* parent, SlotListAccess slotList)
 
 QtDesktop::~QtDesktop() = default;
 
-std::optional<std::string> QtDesktop::RunIconSetDialog(bool save) {
+std::optional<std::string> QtDesktop::RunIconSetDialog(bool save, const std::string& startFile) {
   InstallQtTranslations();
   QFileDialog dialog(parent_);
   dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
@@ -236,7 +237,14 @@ std::optional<std::string> QtDesktop::RunIconSetDialog(bool save) {
   dialog.setDefaultSuffix(FromUtf8(texts::kIconSetDefaultSuffix));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, !useNativeDialogs_);
-  if (!lastIconSetDirectory_.isEmpty()) dialog.setDirectory(lastIconSetDirectory_);
+  if (!startFile.empty()) {
+    // The file the user works on: Enter writes it again.
+    const QFileInfo start(QFile::decodeName(QByteArray::fromStdString(startFile)));
+    dialog.setDirectory(start.absolutePath());
+    dialog.selectFile(start.fileName());
+  } else if (!lastIconSetDirectory_.isEmpty()) {
+    dialog.setDirectory(lastIconSetDirectory_);
+  }
   const NormalCursor normal;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString chosen = WithDefaultSuffix(dialog.selectedFiles().constFirst(),
@@ -246,11 +254,21 @@ std::optional<std::string> QtDesktop::RunIconSetDialog(bool save) {
 }
 
 std::optional<std::string> QtDesktop::ChooseIconSetToOpen() {
-  return RunIconSetDialog(false);
+  return RunIconSetDialog(false, {});
 }
 
-std::optional<std::string> QtDesktop::ChooseIconSetToSave() {
-  return RunIconSetDialog(true);
+std::optional<std::string> QtDesktop::ChooseIconSetToSave(const std::string& startFile) {
+  return RunIconSetDialog(true, startFile);
+}
+
+bool QtDesktop::ConfirmOverwriteChangedFile(const std::string& fullPath) {
+  const NormalCursor normal;
+  const QString text =
+      FromUtf8(texts::kChangedOnDiskText)
+          .replace(QStringLiteral("%s"), QFile::decodeName(QByteArray::fromStdString(fullPath)));
+  // いいえ is the default and Escape: a hasty Enter keeps the other program's change.
+  return AskQuestion(parent_, QStringLiteral("ChangedOnDiskBox"), text,
+                     {false, Answer::kNo, Answer::kNo}) == Answer::kYes;
 }
 
 std::optional<std::string> QtDesktop::ChoosePictureFile(const ImportSettings& settings) {
@@ -343,27 +361,11 @@ void QtDesktop::RefreshSlotList() {
 
 bool QtDesktop::ClipboardHasBitmap() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  return data != nullptr && (data->hasImage() || HasPictureOffer(*data));
+  return data != nullptr && (OffersPicture(*data) || data->hasFormat(kIconMimeType));
 }
 
 Picture QtDesktop::ReadClipboardBitmap() {
-  return ReadClipboardPicture();
-}
-
-Picture ReadClipboardPicture() {
-  QClipboard* clipboard = QApplication::clipboard();
-  const QMimeData* data = clipboard->mimeData();
-  if (data != nullptr) {
-    if (const std::optional<QImage> image = ReadOfferedImage(*data)) {
-      return PictureFromClipboardImage(*image);
-    }
-  }
-  // No picture format on offer: an image this program put there itself (Copy), which Qt hands
-  // back as it is, without a transfer or a reader.
-  if (data != nullptr && HasPictureOffer(*data)) {
-    throw EClipboardError(std::string(messages::kUnsupportedClipboardData));
-  }
-  return PictureFromClipboardImage(clipboard->image());
+  return ReadOfferedPicture(QApplication::clipboard()->mimeData());
 }
 
 void QtDesktop::PutClipboardBitmap(const Bitmap& bitmap) {
@@ -371,10 +373,52 @@ void QtDesktop::PutClipboardBitmap(const Bitmap& bitmap) {
   QApplication::clipboard()->setImage(ImageFromBitmap(bitmap));
 }
 
+void QtDesktop::PutClipboardIcon(const Bitmap& onWhite, const TImageList& set, int slot) {
+  auto* data = new QMimeData;
+  // Programs that read only bitmaps get the icon on white: Qt offers the image as BMP and the
+  // like.
+  data->setImageData(ImageFromBitmap(onWhite));
+  // Bytes set for a type win over Qt's own conversion of the image: image/png is the icon with
+  // its transparency.
+  const QByteArray png = EncodeIconPng(ImageFromImageList(set, slot));
+  data->setData(kPngOffer, png);
+  data->setData(kIconMimeType, png);
+  QApplication::clipboard()->setMimeData(data);
+}
+
+std::optional<Picture> QtDesktop::ReadClipboardIcon() {
+  return ReadOfferedIcon(QApplication::clipboard()->mimeData());
+}
+
+std::optional<Picture> ReadOfferedIcon(const QMimeData* data) {
+  if (data == nullptr || !data->hasFormat(kIconMimeType)) return std::nullopt;
+  const std::optional<QImage> icon = DecodeIconPng(ReadOffer(*data, kIconMimeType));
+  // Bytes under our type that are no icon of ours: Paste reads the other formats instead.
+  if (!icon) return std::nullopt;
+  return PictureFromImageWithAlpha(*icon);
+}
+
 Picture PictureFromClipboardImage(const QImage& image) {
   if (image.isNull()) throw EClipboardError(std::string(messages::kUnsupportedClipboardData));
   if (image.hasAlphaChannel()) return PictureFromImageWithAlpha(image);
   return PictureFromImageThroughBitmapFile(image);
+}
+
+bool OffersPicture(const QMimeData& data) {
+  return data.hasImage() || HasPictureOffer(data);
+}
+
+Picture ReadOfferedPicture(const QMimeData* data) {
+  if (data == nullptr) return PictureFromClipboardImage(QImage());
+  if (const std::optional<QImage> image = ReadOfferedImage(*data)) {
+    return PictureFromClipboardImage(*image);
+  }
+  // No picture format on offer: an image this program made itself (Copy, a drag inside it),
+  // which Qt hands back as it is, without a transfer or a reader.
+  if (HasPictureOffer(*data)) {
+    throw EClipboardError(std::string(messages::kUnsupportedClipboardData));
+  }
+  return PictureFromClipboardImage(qvariant_cast<QImage>(data->imageData()));
 }
 
 }  // namespace tavmiro

@@ -11,6 +11,7 @@
 
 class QFileDialog;
 class QImage;
+class QMimeData;
 class QWidget;
 
 namespace tavmiro {
@@ -37,7 +38,8 @@ class QtDesktop : public Desktop {
   bool UsesNativeDialogs() const { return useNativeDialogs_; }
 
   std::optional<std::string> ChooseIconSetToOpen() override;
-  std::optional<std::string> ChooseIconSetToSave() override;
+  std::optional<std::string> ChooseIconSetToSave(const std::string& startFile) override;
+  bool ConfirmOverwriteChangedFile(const std::string& fullPath) override;
   std::optional<std::string> ChoosePictureFile(const ImportSettings& settings) override;
   std::optional<std::string> InputQuery(std::string_view caption, std::string_view prompt,
                                         std::string_view text) override;
@@ -50,12 +52,14 @@ class QtDesktop : public Desktop {
   bool ClipboardHasBitmap() override;
   Picture ReadClipboardBitmap() override;
   void PutClipboardBitmap(const Bitmap& bitmap) override;
+  void PutClipboardIcon(const Bitmap& onWhite, const TImageList& set, int slot) override;
+  std::optional<Picture> ReadClipboardIcon() override;
 
   // The file chosen last in the picture dialog (where it starts next time).
   const QString& LastPictureFile() const { return lastPictureFile_; }
 
  private:
-  std::optional<std::string> RunIconSetDialog(bool save);
+  std::optional<std::string> RunIconSetDialog(bool save, const std::string& startFile);
 
   QWidget* parent_;
   SlotListAccess slotList_;
@@ -70,9 +74,17 @@ class QtDesktop : public Desktop {
 // データです" for a null image. An image with an alpha channel keeps it (its transparency then
 // gives the mask); one without is read back through the bitmap file reader.
 Picture PictureFromClipboardImage(const QImage& image);
-// The picture on the clipboard, read as Paste reads it (the window's and the pixel editor's): the
-// first picture format offered that a bounded reader takes, PNG first. EClipboardError
-// "未対応のクリップボード データです" when there is none.
-Picture ReadClipboardPicture();
+
+// The picture data on offer (the clipboard's, or a drop's), read as Paste reads it: the first
+// picture format a bounded reader takes, each offer refused past 64 MB before any reader sees it
+// (EImageTooLarge "イメージが大きすぎます"); an image with no picture format on offer was made
+// in this program and is taken as it is. EClipboardError "未対応のクリップボード データです"
+// when there is none.
+Picture ReadOfferedPicture(const QMimeData* data);
+// An icon this program copied (its own type, bounded as every offer is), taken back exactly;
+// nothing when the type is not on offer or its bytes are no icon of ours.
+std::optional<Picture> ReadOfferedIcon(const QMimeData* data);
+// The data offers a picture ReadOfferedPicture may read: an image, or any picture format.
+bool OffersPicture(const QMimeData& data);
 
 }  // namespace tavmiro

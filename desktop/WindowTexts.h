@@ -115,6 +115,10 @@ inline constexpr std::string_view kConfirmSaveText = "イメージファイル�
 inline constexpr std::string_view kConfirmYes = "はい(&Y)";
 inline constexpr std::string_view kConfirmNo = "いいえ(&N)";
 inline constexpr std::string_view kConfirmCancel = "キャンセル";
+// Save's question before it overwrites a file another program changed since it was opened or
+// saved (%s: the file's full path).
+inline constexpr std::string_view kChangedOnDiskText =
+    "ファイル %s は開いた後にほかのプログラムで変更されています。上書きしますか？";
 
 // The input box.
 inline constexpr std::string_view kInputOk = "OK";

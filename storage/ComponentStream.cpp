@@ -506,4 +506,15 @@ void ReadComponentStream(Stream& stream, TImageList& set, const ReservedNames& r
   RecordReader(stream, set, reserved, details).Read();
 }
 
+bool StartsWithComponentSignature(Stream& stream) {
+  std::array<std::uint8_t, kSignature.size()> start{};
+  std::size_t got = 0;
+  while (got < start.size()) {
+    const std::size_t read = stream.Read(std::span(start).subspan(got));
+    if (read == 0) break;
+    got += read;
+  }
+  return got == start.size() && start == kSignature;
+}
+
 }  // namespace tavmiro

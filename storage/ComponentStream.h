@@ -29,6 +29,10 @@ struct ReservedNames {
 // payload's write error).
 void WriteComponentStream(Stream& stream, const TImageList& set);
 
+// The stream, read from its position, starts with the signature "TPF0": an icon set file or a
+// definition file. Reads at most the signature's four bytes.
+bool StartsWithComponentSignature(Stream& stream);
+
 // What a read found beyond what it applied to the set (for inspection tools).
 struct ComponentStreamDetails {
   std::string className;                            // as the file spells it

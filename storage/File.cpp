@@ -136,6 +136,12 @@ bool CopyExtendedAttributes(int original, int copy) {
   return true;
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 std::string RandomSuffix() {
   static constexpr char kLetters[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -168,6 +174,12 @@ std::string FullPath(const std::string& path) {
     start = end + 1;
   }
   return result.empty() ? "/" : result;
+}
+
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return IdentityOf(info);
 }
 
 void IgnoreFileSizeSignal() {
@@ -268,6 +280,12 @@ FileStream::FileStream(FileStream&& other) noexcept : descriptor_(other.descript
 
 FileStream::~FileStream() {
   if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+FileIdentity FileStream::Identity() const {
+  struct stat info {};
+  if (::fstat(descriptor_, &info) != 0) return {};
+  return IdentityOf(info);
 }
 
 std::size_t FileStream::Read(std::span<std::uint8_t> buffer) {

@@ -37,6 +37,20 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // program of ours calls it first thing.
 void IgnoreFileSizeSignal();
 
+// What tells one state of a file from another: the file itself (device and inode) and its size
+// and modification time. A file changed or replaced since has another identity.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file the path reaches (symbolic links followed), or nothing when there is
+// none (deleted, or a name that cannot be reached).
+std::optional<FileIdentity> IdentifyFile(const std::string& path);
+
 enum class FileLock { Shared, Exclusive };
 
 // Opens an existing regular file for reading, without blocking, and locks it. Returns the
@@ -62,6 +76,8 @@ class FileStream final : public Stream {
   std::uint64_t Size() const override;
 
   int Descriptor() const { return descriptor_; }
+  // The identity of the open file as it is now.
+  FileIdentity Identity() const;
 
  private:
   int descriptor_;

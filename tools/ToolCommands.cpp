@@ -7,8 +7,8 @@
 #include "base/Errors.h"
 #include "base/Text.h"
 #include "commands/Commands.h"
-#include "commands/Desktop.h"
 #include "commands/EditorState.h"
+#include "commands/PresetDesktop.h"
 #include "commands/ReservedNames.h"
 #include "storage/ComponentStream.h"
 #include "storage/DefinitionFile.h"
@@ -18,32 +18,6 @@
 
 namespace tavmiro::tool {
 namespace {
-
-// The desktop of a command line: the files and answers were given as arguments.
-class ScriptedDesktop final : public Desktop {
- public:
-  std::optional<std::string> openPath;
-  std::optional<std::string> savePath;
-  std::optional<std::string> position;
-  int slot = -1;
-
-  std::optional<std::string> ChooseIconSetToOpen() override { return openPath; }
-  std::optional<std::string> ChooseIconSetToSave() override { return savePath; }
-  std::optional<std::string> ChoosePictureFile(const ImportSettings&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputQuery(std::string_view, std::string_view,
-                                        std::string_view) override {
-    return position;
-  }
-  SaveAnswer ConfirmSave() override { return SaveAnswer::DontSave; }
-  int SelectedSlot() override { return slot; }
-  void SelectSlot(int row) override { slot = row; }
-  void RefreshSlotList() override {}
-  bool ClipboardHasBitmap() override { return false; }
-  Picture ReadClipboardBitmap() override { return Picture(); }
-  void PutClipboardBitmap(const Bitmap&) override {}
-};
 
 bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
   return text.size() >= end.size() &&
@@ -130,7 +104,7 @@ void Roundtrip(const std::string& in, const std::string& out) {
   EditorState state;
   LoadStoredLayout(state);
   state.History.SetKeepsSteps(false);
-  ScriptedDesktop desktop;
+  PresetDesktop desktop;
   desktop.openPath = in;
   OpenIconSet(state, desktop);
   // Save's own writer, to exactly the name given (Save's dialog would add ".cmp" to a bare name).
@@ -172,7 +146,7 @@ void ReplaceSlot(const std::string& file, int slot, const std::string& picture,
   CreateScratchBitmaps(state);
   ChooseTransparencyMode(state, choice.mode);
   state.MatteColour = matte;
-  ScriptedDesktop desktop;
+  PresetDesktop desktop;
   desktop.slot = slot;
   desktop.position = choice.position;
   state.OtherFormats = otherFormats;

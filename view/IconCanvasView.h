@@ -41,8 +41,6 @@ class IconCanvasView : public QWidget {
   // pixel.
   PixelPoint PixelAt(const QPointF& position) const;
   QPoint PixelCentre(PixelPoint pixel) const;
-  // The pixel outlined as the one under the pointer, if the pointer is over the canvas.
-  std::optional<PixelPoint> PointedPixel() const { return pointed_; }
 
  signals:
   void Pressed(PixelPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -69,7 +67,7 @@ class IconCanvasView : public QWidget {
   const IconCanvas& canvas_;
   int zoom_;
   bool gridShown_ = true;
-  std::optional<PixelPoint> pointed_;
+  std::optional<PixelPoint> pointed_;  // outlined: the pixel under the pointer
   std::optional<Rect> selection_;
   MirrorAxes mirror_;
 };

@@ -45,7 +45,7 @@ namespace tavmiro {
 // The tools, two buttons to a row, each with its key (shown in its tool tip).
 struct ToolKey {
   DrawingTool tool;
-  Qt::Key key;
+  QKeyCombination key;  // a key with or without modifiers
   std::string_view text;
   std::string_view hint;  // the tool tip's second line, if any
 };
@@ -103,8 +103,9 @@ QIcon SwatchIcon(Colour paint, QSize size) {
   return QIcon(pixmap);
 }
 
-QString KeyName(const QKeySequence& key) {
-  return key.toString(QKeySequence::NativeText);
+// A tool tip naming the key: "鉛筆 (B)".
+QString WithKey(std::string_view text, const QString& key) {
+  return FromUtf8(text) + QStringLiteral(" (") + key + QStringLiteral(")");
 }
 
 // Controls the keyboard reaches with Tab; a click leaves the focus where it was.
@@ -149,24 +150,13 @@ struct ZoomKey {
 };
 const ZoomKey kZoomKeys[] = {{Qt::Key_1, 8}, {Qt::Key_2, 16}, {Qt::Key_3, 24}, {Qt::Key_4, 40}};
 
-// A clipboard offer larger than this is no icon of ours.
-constexpr qsizetype kMaxIconOfferBytes = qsizetype{64} << 20;
-
 // The picture on the clipboard as pixels for the canvas: our own icon type exactly as copied,
 // else the picture formats on offer; alpha below 128 transparent, partial alpha over the matte,
 // colours as stored, and no transparency mode (an opaque picture stays opaque).
 IconCanvas ClipboardPixels() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  std::optional<Picture> picture;
-  if (data != nullptr && data->hasFormat(kIconMimeType)) {
-    const QByteArray bytes = data->data(kIconMimeType);
-    if (bytes.size() <= kMaxIconOfferBytes) {
-      if (const std::optional<QImage> icon = DecodeIconPng(bytes)) {
-        picture = PictureFromImageWithAlpha(*icon);
-      }
-    }
-  }
-  if (!picture) picture = ReadClipboardPicture();
+  std::optional<Picture> picture = ReadOfferedIcon(data);
+  if (!picture) picture = ReadOfferedPicture(data);
   const ImportSettings settings{std::nullopt, colours::kMatte};
   return CanvasFromBitmaps(TakePicture(*picture, picture->Width(), picture->Height(), settings),
                            kMaxEditableSide);
@@ -310,8 +300,7 @@ QToolButton* IconEditor::AddToolButton(QGridLayout* layout, int index, const Too
   auto* button = new QToolButton(this);
   button->setObjectName(QStringLiteral("Tool%1").arg(static_cast<int>(tool.tool)));
   button->setText(FromUtf8(tool.text));
-  QString tip =
-      FromUtf8(tool.text) + QStringLiteral(" (") + KeyName(tool.key) + QStringLiteral(")");
+  QString tip = WithKey(tool.text, QKeySequence(tool.key).toString(QKeySequence::PortableText));
   if (!tool.hint.empty()) tip += QLatin1Char('\n') + FromUtf8(tool.hint);
   button->setToolTip(tip);
   button->setCheckable(true);
@@ -448,7 +437,7 @@ QToolButton* IconEditor::AddActionButton(QLayout* layout, const char* name, std:
   button->setObjectName(QString::fromLatin1(name));
   button->setText(FromUtf8(text));
   if (!key.isEmpty()) {
-    button->setToolTip(FromUtf8(text) + QStringLiteral(" (") + KeyName(key) + QStringLiteral(")"));
+    button->setToolTip(WithKey(text, key.toString(QKeySequence::PortableText)));
   }
   ReachedByTab(button);
   connect(button, &QToolButton::clicked, this, [this, action] { Edit(action); });
@@ -485,8 +474,7 @@ QWidget* IconEditor::CreateActionRows() {
     auto* button = new QToolButton(rows);
     button->setObjectName(QString::fromLatin1(shift.name) + QStringLiteral("Button"));
     button->setText(QString::fromUtf8(shift.arrow));
-    button->setToolTip(FromUtf8(shift.hint) + QStringLiteral(" (") + KeyName(shift.key) +
-                       QStringLiteral(")"));
+    button->setToolTip(WithKey(shift.hint, QString::fromUtf8(shift.arrow)));
     button->setAccessibleName(FromUtf8(shift.hint));  // not the arrow's name
     ReachedByTab(button);
     connect(button, &QToolButton::clicked, this,
@@ -497,8 +485,8 @@ QWidget* IconEditor::CreateActionRows() {
   grid_ = new QCheckBox(FromUtf8(texts::kShowGrid), rows);
   grid_->setObjectName(QStringLiteral("Grid"));
   grid_->setChecked(true);
-  grid_->setToolTip(FromUtf8(texts::kShowGrid) + QStringLiteral(" (") +
-                    KeyName(QKeySequence(Qt::CTRL | Qt::Key_G)) + QStringLiteral(")"));
+  grid_->setToolTip(WithKey(
+      texts::kShowGrid, QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::PortableText)));
   ReachedByTab(grid_);
   connect(grid_, &QCheckBox::toggled, canvasView_, &IconCanvasView::SetGridShown);
   others->addWidget(grid_);
@@ -508,8 +496,7 @@ QWidget* IconEditor::CreateActionRows() {
     auto* button = new QToolButton(rows);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(FromUtf8(text));
-    button->setToolTip(FromUtf8(text) + QStringLiteral(" (") + QString::fromLatin1(key) +
-                       QStringLiteral(")"));
+    button->setToolTip(WithKey(text, QString::fromLatin1(key)));
     ReachedByTab(button);
     connect(button, &QToolButton::clicked, this, handler);
     others->addWidget(button);
@@ -812,6 +799,10 @@ const std::vector<Colour>& IconEditor::BasicGroup() {
   return LoadedBasicGroup();
 }
 
+void IconEditor::SetBasicGroup(std::vector<Colour> colours) {
+  LoadedBasicGroup() = std::move(colours);
+}
+
 void IconEditor::RebuildBasicColours() {
   while (QLayoutItem* item = basicColoursLayout_->takeAt(0)) {
     delete item->widget();
@@ -911,7 +902,7 @@ void IconEditor::OpenPalette() {
     // A bad line refuses the whole file before anything changes.
     std::vector<Colour> colours = LoadPalette(*path);
     if (colours.empty()) return;
-    LoadedBasicGroup() = std::move(colours);
+    SetBasicGroup(std::move(colours));
     RebuildBasicColours();
     ChainTabOrder();
   });

@@ -63,6 +63,8 @@ class IconEditor : public QDialog {
   // The colours of the 基本の色 group: the basic colours, or the palette loaded last while the
   // program runs.
   static const std::vector<Colour>& BasicGroup();
+  // What a loaded palette does; the group's buttons follow in every editor opened after it.
+  static void SetBasicGroup(std::vector<Colour> colours);
   QString StatusText() const;
 
   // The canvas widget, and where pixel (x, y) sits on it (its centre): tests point there.

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "base/Text.h"
+#include "desktop/QtDesktop.h"
 #include "graphics/Bitmap.h"
 #include "pictures/ImageConversion.h"
 
@@ -88,7 +89,7 @@ void SlotListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                              const QModelIndex& index) const {
   const int row = index.row();
   const QRect rect = option.rect;
-  const bool selected = option.state.testFlag(QStyle::State_Selected);
+  const bool selected = option.state.testFlag(QStyle::State_Selected) || row == dropRow_;
   const Colour fill = ResolveColour(selected ? colours::kHighlight : background_);
   const Colour text = ResolveColour(selected ? colours::kHighlightText : colours::kWindowText);
 
@@ -275,14 +276,14 @@ bool HasLocalFile(const QMimeData* data) {
 
 int SlotList::RowForDrop(const QPoint& position, const QMimeData* data) const {
   if (data == nullptr) return -1;
-  if (!HasLocalFile(data) && !data->hasImage()) return -1;
+  if (!HasLocalFile(data) && !OffersPicture(*data)) return -1;
   const QModelIndex index = indexAt(position);
   return index.isValid() ? index.row() : -1;
 }
 
 void SlotList::dragEnterEvent(QDragEnterEvent* event) {
   const QMimeData* data = event->mimeData();
-  const bool usable = data != nullptr && (HasLocalFile(data) || data->hasImage());
+  const bool usable = data != nullptr && (HasLocalFile(data) || OffersPicture(*data));
   if (usable) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
@@ -292,18 +293,29 @@ void SlotList::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void SlotList::dragMoveEvent(QDragMoveEvent* event) {
-  if (RowForDrop(event->position().toPoint(), event->mimeData()) >= 0) {
+  const int row = RowForDrop(event->position().toPoint(), event->mimeData());
+  ShowDropRow(row);
+  if (row >= 0) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
+    event->setDropAction(Qt::IgnoreAction);
     event->ignore();
   }
 }
 
+void SlotList::dragLeaveEvent(QDragLeaveEvent* event) {
+  ShowDropRow(-1);
+  event->accept();
+}
+
 void SlotList::dropEvent(QDropEvent* event) {
+  ShowDropRow(-1);
   const QMimeData* data = event->mimeData();
   const int row = RowForDrop(event->position().toPoint(), data);
   if (row < 0) {
+    // The source learns that nothing was copied.
+    event->setDropAction(Qt::IgnoreAction);
     event->ignore();
     return;
   }
@@ -313,8 +325,15 @@ void SlotList::dropEvent(QDropEvent* event) {
   if (HasLocalFile(data)) {
     emit fileDropped(row, data->urls().constFirst().toLocalFile());
   } else {
-    emit imageDropped(row, qvariant_cast<QImage>(data->imageData()));
+    emit imageDropped(row, data);
   }
+}
+
+void SlotList::ShowDropRow(int row) {
+  if (row == dropRow_) return;
+  dropRow_ = row;
+  delegate_->SetDropRow(row);
+  viewport()->update();
 }
 
 }  // namespace tavmiro

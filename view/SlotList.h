@@ -34,7 +34,8 @@ class SlotListModel : public QAbstractListModel {
 };
 
 // ListBox1DrawItem: fill, icon through its mask at (left, top + 2), caption at (left + 20, top +
-// 4), and a dotted outline round the row that has the keyboard focus.
+// 4), and a dotted outline round the row that has the keyboard focus. The row a drag is over is
+// drawn as a selected row is.
 class SlotListDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
@@ -57,10 +58,13 @@ class SlotListDelegate : public QStyledItemDelegate {
 
   Colour BackgroundColour() const { return background_; }
   void SetBackgroundColour(Colour colour) { background_ = colour; }
+  // The row under a drag (-1: none).
+  void SetDropRow(int row) { dropRow_ = row; }
 
  private:
   const TImageList& icons_;
   Colour background_ = colours::kButtonFace;
+  int dropRow_ = -1;
 };
 
 class SlotList : public QListView {
@@ -80,10 +84,14 @@ class SlotList : public QListView {
 
   // Row rectangle in viewport coordinates (for tests and drops).
   QRect RowRect(int row) const;
+  // The row a drag is over, drawn highlighted until the drag leaves or drops (-1: none). The
+  // selection stays as it is meanwhile.
+  int DropRow() const { return dropRow_; }
 
  signals:
   void fileDropped(int row, const QString& path);
-  void imageDropped(int row, const QImage& image);
+  // Picture data dropped on a row; the data lives while the signal is handled.
+  void imageDropped(int row, const QMimeData* data);
   // A double click on a row, or Enter with a row selected: the user wants to edit its icon.
   void iconEditRequested(int row);
 
@@ -95,11 +103,14 @@ class SlotList : public QListView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   int RowForDrop(const QPoint& position, const QMimeData* data) const;
+  void ShowDropRow(int row);
 
+  int dropRow_ = -1;
   SlotListModel* model_;
   SlotListDelegate* delegate_;
 };

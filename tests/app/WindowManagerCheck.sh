@@ -1,20 +1,25 @@
 #!/bin/sh
 # The real window under a real window manager (openbox under Xvfb), driven as a user drives it:
 # its captions, its outer size and place at start, the transparency button after its menu, a drag
-# of its title bar, stay on top twice, and the save prompt. Given the window test program too, the
-# pixel editor on a second screen of the same display, 1280 x 1024 at scale 2 with its own openbox:
-# the dialog inside the screen with every cell of the icon in view.
-# Usage: WindowManagerCheck.sh PROGRAM [WINDOW_TESTS]
+# of its title bar, stay on top twice, and the save prompt. Then the file it works on, with the
+# keys a user presses: right after `tavmiro FILE` Ctrl+Z changes nothing (closing asks nothing);
+# Ctrl+S then Enter writes the opened file; after tavmiro-tool changed that file, Ctrl+S then
+# Enter asks before overwriting it, and Escape keeps the tool's change. Given the window test
+# program too, the pixel editor on a second screen of the same display, 1280 x 1024 at scale 2
+# with its own openbox: the dialog inside the screen with every cell of the icon in view.
+# Usage: WindowManagerCheck.sh PROGRAM TOOL [WINDOW_TESTS]
 set -eu
 program=$(realpath "$1")
-window_tests=$(realpath "${2:-/dev/null}")
-for tool in xvfb-run openbox xdotool xprop xwininfo import compare; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)" >&2; exit 1; }
+tool=$(realpath "$2")
+window_tests=$(realpath "${3:-/dev/null}")
+for needed in xvfb-run openbox xdotool xprop xwininfo import compare convert; do
+  command -v "$needed" >/dev/null || { echo "missing $needed (scripts/setup installs it)" >&2; exit 1; }
 done
 exec xvfb-run -a -s "-screen 0 800x600x24 -screen 1 1280x1024x24" sh -c '
 set -eu
 program=$1
-window_tests=$2
+tool=$2
+window_tests=$3
 work=$(mktemp -d)
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
@@ -43,6 +48,16 @@ outer() {
 }
 property() { xprop -id "$window" "$1" | sed "s/^[^=]*= //"; }
 find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
+# Waits for the box captioned exactly "確認" ($1 says which, for the messages), checks its
+# caption and leaves it with Escape.
+escape_confirmation() {
+  box=""
+  wait_until "box=\$(find_window 確認); [ -n \"\$box\" ]" || fail "no $1"
+  title=$(xprop -id "$box" _NET_WM_NAME | sed "s/^[^=]*= //")
+  [ "$title" = "\"確認\"" ] || fail "the $1 is captioned $title"
+  xdotool key Escape
+  wait_until "[ -z \"\$(find_window 確認)\" ]" || fail "Escape did not close the $1"
+}
 # A pop-up menu of the program is on the screen: a window of its own that the window manager
 # does not frame, taller than a tooltip.
 menu_open() {
@@ -114,15 +129,72 @@ done
 set -- $(outer)
 xdotool mousemove $(($1 + 60)) $(($2 + 80)) sleep 0.2 click 1 sleep 0.3 key Delete sleep 0.3 \
   key ctrl+w
-prompt=""
-wait_until "prompt=\$(find_window 確認); [ -n \"\$prompt\" ]" ||
-  fail "no save prompt after a change and Ctrl+W"
-title=$(xprop -id "$prompt" _NET_WM_NAME | sed "s/^[^=]*= //")
-[ "$title" = "\"確認\"" ] || fail "the save prompt is captioned $title"
-xdotool key Escape
-wait_until "[ -z \"\$(find_window 確認)\" ]" || fail "Escape did not close the prompt"
+escape_confirmation "save prompt after a change and Ctrl+W"
 [ -n "$(find_window "^Tavmiro\$")" ] || fail "Escape closed the window"
 echo "ok: $start, dragged to $dragged, kept through stay on top; save prompt $title"
+kill "$app"
+wait "$app" 2>/dev/null || true
+
+# Windows of the program on the screen that the window manager frames (the main window and its
+# dialogs; menus and tooltips are not counted).
+framed() {
+  count=0
+  for id in $(xdotool search --onlyvisible --class tavmiro 2>/dev/null); do
+    xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "=" && count=$((count + 1))
+  done
+  echo $count
+}
+running() { kill -0 "$app" 2>/dev/null; }
+# Starts the program on icons.cmp and waits for its window, which then has the keyboard.
+start_on_file() {
+  QT_QPA_PLATFORM=xcb "$program" icons.cmp 2>>"$work/program.log" &
+  app=$!
+  window=""
+  wait_until "window=\$(find_window \"^Tavmiro\\$\"); [ -n \"\$window\" ]" || fail "no window"
+  wait_until "[ \$(framed) -ge 1 ]" || fail "no frame"
+  sleep 0.5
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+}
+# Clears the row at the pointer: a click selects it, Delete clears it.
+clear_row() {
+  xdotool mousemove --window "$window" 60 "$1" sleep 0.2 click 1 sleep 0.3 key Delete sleep 0.3
+}
+# Ctrl+S and Enter in the save dialog once it is up.
+save_with_enter() {
+  xdotool key ctrl+s
+  wait_until "[ \$(framed) -ge 2 ]" || fail "no save dialog after Ctrl+S"
+  sleep 0.5
+  xdotool key Return
+}
+digest() { md5sum icons.cmp | cut -d" " -f1; }
+
+"$tool" new icons.cmp >/dev/null
+
+# Ctrl+Z right after the start changes nothing: the window closes without a save prompt.
+start_on_file
+xdotool key ctrl+z sleep 0.3 key ctrl+w
+wait_until "! running" || fail "Ctrl+Z after the command-line open left something to save"
+
+# Ctrl+S then Enter writes the file that was opened.
+start_on_file
+before=$(digest)
+clear_row 50
+save_with_enter
+wait_until "[ \$(framed) -eq 1 ] && [ \"\$(digest)\" != \"$before\" ]" ||
+  fail "Ctrl+S then Enter did not write icons.cmp"
+"$tool" info icons.cmp >/dev/null || fail "the written icons.cmp does not read back"
+
+# Another program changes the file: Save asks, and Escape keeps that change.
+convert -size 16x16 xc:red red.png
+"$tool" replace icons.cmp 5 red.png >/dev/null
+changed=$(digest)
+clear_row 90
+save_with_enter
+escape_confirmation "question before overwriting the changed file"
+sleep 0.5
+[ "$(digest)" = "$changed" ] || fail "Escape overwrote the file the tool changed"
+running || fail "the window went after the question"
+echo "ok: Ctrl+Z after the command-line open, Ctrl+S then Enter, the question $title and Escape"
 
 [ "$window_tests" = /dev/null ] && exit 0
 second="${DISPLAY%.*}.1"
@@ -134,4 +206,4 @@ DISPLAY=$second QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$window_tests" \
   --gtest_filter=IconEditorWindowTest.EditorOpensInsideTheScreenWithEveryCellVisible \
   >"$work/editor.log" 2>&1 || { cat "$work/editor.log" >&2; fail "the pixel editor does not fit 1280x1024 at scale 2"; }
 grep "^editor at" "$work/editor.log" || fail "the pixel editor check did not run"
-' check "$program" "$window_tests"
+' check "$program" "$tool" "$window_tests"

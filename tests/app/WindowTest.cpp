@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -206,11 +207,15 @@ class WindowKeysTest : public WindowTest {
   }
 };
 
+// The list holds the focus and passes Ctrl+C on: the window's Copy runs once, and the list copies
+// no caption text of its own.
 TEST_F(WindowKeysTest, CtrlCCopiesTheIconNotTheCaption) {
   auto window = OpenActive();
   window->ListBox1->SelectSlot(5);
   QApplication::clipboard()->setText(QStringLiteral("the user's text"));
+  QSignalSpy copies(window->Copy1, &QAction::triggered);
   QTest::keyClick(window->ListBox1, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(copies.size(), 1);
   const QImage copied = QApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
   EXPECT_EQ(copied.size(), QSize(16, 16));
@@ -334,7 +339,9 @@ TEST_F(WindowTest, EightySevenRowsOfTwentyPixelsWithTheDecodedCaptions) {
   EXPECT_EQ(rows->index(5, 0).data().toString(), QStringLiteral("印刷"));
   EXPECT_EQ(rows->index(18, 0).data().toString(), QStringLiteral("上付き／下付き"));
   EXPECT_EQ(window->ListBox1->RowRect(3).height(), 20);
+  EXPECT_EQ(window->ListBox1->RowRect(1).top() - window->ListBox1->RowRect(0).top(), 20);
   EXPECT_EQ(window->ListBox1->SelectedSlot(), -1);
+  EXPECT_EQ(window->ListBox1->BackgroundColour(), colours::kButtonFace);
   EXPECT_FALSE(window->State().Modified());
   EXPECT_EQ(window->ToolBar1->geometry().bottom() + 1, window->ListBox1->geometry().top());
   EXPECT_EQ(window->ListBox1->geometry().bottom() + 1, window->height());
@@ -436,7 +443,8 @@ TEST_F(WindowTest, ADamagedFileOnTheCommandLineGivesTheErrorBoxAndTheWindowStill
       std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, path.toStdString()});
   window->show();
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(text, QStringLiteral("不正なストリーム フォーマット."));
+  // The message says what is wrong; the line above it names the file.
+  EXPECT_EQ(text, path + QStringLiteral("\n不正なストリーム フォーマット."));
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);
   EXPECT_FALSE(window->State().Modified());
@@ -534,7 +542,7 @@ TEST_F(WindowTest, AFileDroppedOnARowIsImportedIntoThatSlot) {
   EXPECT_EQ(window->Undo1->text(), QStringLiteral("元に戻す: 貼り付け (コピー)"));
 }
 
-TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItIntoAnotherRow) {
+TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItExactlyIntoAnotherRow) {
   auto window = Open();
   window->ListBox1->SelectSlot(0);
   window->Copy1->trigger();
@@ -550,13 +558,10 @@ TEST_F(WindowTest, CopyPutsTheIconOnWhiteAndPasteTakesItIntoAnotherRow) {
   EXPECT_FALSE(window->State().Modified());
 
   window->ListBox1->SelectSlot(4);
-  window->N12->trigger();  // fully opaque: the white background stays white
   window->Paste1->trigger();
   EXPECT_TRUE(window->State().Modified());
-  for (int at = 0; at < 256; ++at) {
-    EXPECT_EQ(window->State().ImageList1.ImageAt(4).pixels[static_cast<std::size_t>(at)],
-              FromQColor(copied.pixelColor(at % 16, at / 16)));
-  }
+  // The icon itself came along: the same pixels and mask, not the white.
+  EXPECT_EQ(window->State().ImageList1.ImageAt(4), window->State().ImageList1.ImageAt(0));
 }
 
 TEST_F(WindowTest, SaveThroughTheToolBarAddsTheExtensionAndOpenMarksTheSetUnsaved) {
@@ -663,6 +668,7 @@ TEST_F(WindowTest, TheColourDialogIsBuiltOnFirstUseAndOpensAtTheColourConfirmedL
       {red, Qt::cyan, false},         {red, red, true},
   };
   auto window = Open();
+  EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), ResolveColour(colours::kButtonFace));
   EXPECT_EQ(window->findChild<QColorDialog*>(), nullptr);
   EXPECT_EQ(window->ColorDialog1.Dialog(), nullptr);
   ModalDialogDriver driver;
@@ -683,19 +689,6 @@ TEST_F(WindowTest, TheColourDialogIsBuiltOnFirstUseAndOpensAtTheColourConfirmedL
   }
   EXPECT_EQ(window->ColorDialog1.LastConfirmed(), red);
   EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), FromQColor(red));
-}
-
-TEST_F(WindowTest, BackgroundColourFromTheColourDialogRepaintsTheList) {
-  auto window = Open();
-  EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), ResolveColour(colours::kButtonFace));
-  ModalDialogDriver driver;
-  driver.Expect<QColorDialog>([](QColorDialog* dialog) {
-    EXPECT_EQ(dialog->currentColor(), QColor(Qt::black));
-    dialog->setCurrentColor(QColor(0xC0, 0x40, 0x40));
-    dialog->accept();
-  });
-  window->N11->trigger();
-  EXPECT_EQ(PixelOfRow(*window, 0, 17, 1), Rgb(0xC0, 0x40, 0x40));
   EXPECT_FALSE(window->State().Modified());
 }
 

@@ -174,6 +174,11 @@ class ScriptedDesktop : public Desktop {
   std::deque<std::optional<std::string>> pictureFiles;
   std::deque<std::optional<std::string>> inputAnswers;
   std::deque<SaveAnswer> saveAnswers;
+  // Answers to the question before overwriting a file changed on disk (true: はい).
+  std::deque<bool> overwriteAnswers;
+  // The file each save dialog started at, and the files the overwrite question named.
+  std::vector<std::string> saveDialogStarts;
+  std::vector<std::string> overwriteQuestions;
 
   int selectedSlot = -1;
   // Run when the position question is shown (e.g. the user changes the selection meanwhile).
@@ -181,6 +186,8 @@ class ScriptedDesktop : public Desktop {
 
   // The clipboard: what it holds, and how it misbehaves.
   std::optional<Picture> clipboardPicture;
+  // The icon as Copy offers it in the program's own type (alpha 0 or 255).
+  std::optional<Picture> clipboardIcon;
   bool clipboardClaimsBitmap = false;  // a bitmap is announced but none can be read
   bool clipboardLocked = false;        // another program holds it open
   std::vector<Bitmap> clipboardWrites;
@@ -201,9 +208,21 @@ class ScriptedDesktop : public Desktop {
     calls.push_back("ChooseIconSetToOpen");
     return Take(iconSetsToOpen);
   }
-  std::optional<std::string> ChooseIconSetToSave() override {
+  std::optional<std::string> ChooseIconSetToSave(const std::string& startFile) override {
     calls.push_back("ChooseIconSetToSave");
+    saveDialogStarts.push_back(startFile);
     return Take(iconSetsToSave);
+  }
+  bool ConfirmOverwriteChangedFile(const std::string& fullPath) override {
+    calls.push_back("ConfirmOverwriteChangedFile");
+    overwriteQuestions.push_back(fullPath);
+    if (overwriteAnswers.empty()) {
+      ADD_FAILURE() << "unexpected question about a changed file";
+      return false;
+    }
+    const bool answer = overwriteAnswers.front();
+    overwriteAnswers.pop_front();
+    return answer;
   }
   std::optional<std::string> ChoosePictureFile(const ImportSettings& preview) override {
     calls.push_back("ChoosePictureFile");
@@ -264,6 +283,24 @@ class ScriptedDesktop : public Desktop {
     if (clipboardLocked) throw EClipboardError(std::string(messages::kClipboardOpenError));
     clipboardWrites.push_back(bitmap);
     clipboardPicture = PictureOf(BitmapFileOf(bitmap));
+    clipboardIcon.reset();
+  }
+  void PutClipboardIcon(const Bitmap& onWhite, const TImageList& set, int slot) override {
+    calls.push_back("PutClipboardIcon");
+    if (clipboardLocked) throw EClipboardError(std::string(messages::kClipboardOpenError));
+    clipboardWrites.push_back(onWhite);
+    clipboardPicture = PictureOf(BitmapFileOf(onWhite));
+    const Image& icon = set.ImageAt(slot);
+    clipboardIcon = AlphaPicture(set.Width(), set.Height(), [&](int x, int y) {
+      const auto at = static_cast<std::size_t>(y * set.Width() + x);
+      const Colour colour = icon.pixels[at];
+      return (icon.mask[at] != 0 ? 0u : 0xFF000000u) | std::uint32_t{Red(colour)} << 16 |
+             std::uint32_t{Green(colour)} << 8 | Blue(colour);
+    });
+  }
+  std::optional<Picture> ReadClipboardIcon() override {
+    calls.push_back("ReadClipboardIcon");
+    return clipboardIcon;
   }
 
  private:

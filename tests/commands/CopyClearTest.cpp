@@ -48,8 +48,19 @@ TEST_F(CopyClearTest, CopyPutsTheIconOnWhite) {
   ASSERT_EQ(desktop.clipboardWrites.size(), 1u);
   EXPECT_EQ(desktop.clipboardWrites[0], expected);
   EXPECT_EQ(state.WorkBitmap, expected);
-  EXPECT_EQ(desktop.calls, (std::vector<std::string>{"SelectedSlot", "PutClipboardBitmap"}));
+  EXPECT_EQ(desktop.calls, (std::vector<std::string>{"SelectedSlot", "PutClipboardIcon"}));
   EXPECT_FALSE(state.Modified());
+  // Beside it the icon itself: alpha 0 where the paper was, its colours elsewhere.
+  ASSERT_TRUE(desktop.clipboardIcon.has_value());
+  const RgbaPixels* icon = desktop.clipboardIcon->Rgba();
+  ASSERT_NE(icon, nullptr);
+  for (int at = 0; at < 256; ++at) {
+    const bool paper = Drawing(at % 16, at / 16) == kPaper;
+    EXPECT_EQ(icon->alpha[static_cast<std::size_t>(at)], paper ? 0 : 255) << at;
+    EXPECT_EQ(icon->colours[static_cast<std::size_t>(at)],
+              paper ? colours::kBlack : Drawing(at % 16, at / 16))
+        << at;
+  }
 }
 
 TEST_F(CopyClearTest, CopyOfNothingIsPlainWhite) {
@@ -61,6 +72,8 @@ TEST_F(CopyClearTest, CopyOfNothingIsPlainWhite) {
     desktop.selectedSlot = slot;
     CopyToClipboard(state, desktop);
     EXPECT_EQ(desktop.clipboardWrites.back(), Bitmap(16, 16));
+    // A slot that exists offers its (clear) icon; no slot offers the white alone.
+    EXPECT_EQ(desktop.clipboardIcon.has_value(), slot == 4);
   }
   EXPECT_TRUE(state.Modified());
 }
@@ -75,9 +88,12 @@ TEST_F(CopyClearTest, LockedClipboardFailsWithIconInWorkBitmap) {
   EXPECT_EQ(state.WorkBitmap.Pixel(1, 0), colours::kWhite);
 }
 
-TEST_F(CopyClearTest, CopyThenPasteClearsWhiteAgain) {
+// The bitmap on white alone comes back as any opaque picture does (a program that reads only
+// bitmaps copied it again).
+TEST_F(CopyClearTest, TheBitmapOnWhitePastedAloneClearsWhiteAgain) {
   desktop.selectedSlot = 3;
   CopyToClipboard(state, desktop);
+  desktop.clipboardIcon.reset();
   desktop.selectedSlot = 7;
   PasteFromClipboard(state, desktop);
   // The bottom-left pixel was transparent, so white (background and drawing) is transparent.
@@ -91,6 +107,46 @@ TEST_F(CopyClearTest, CopyThenPasteClearsWhiteAgain) {
     }
   }
   EXPECT_TRUE(state.Modified());
+}
+
+// Copy and paste between slots lose nothing, whatever the transparency mode (mode 4 asks
+// nothing): the slot takes the copied pixels and mask, and copying it again offers the same icon.
+TEST_F(CopyClearTest, CopyThenPasteBetweenSlotsIsExact) {
+  struct Case {
+    const char* name;
+    int from;
+    int mode;
+  };
+  // Slot 3 has transparent pixels and opaque white; slot 12 is fully opaque.
+  Bitmap opaque(16, 16);
+  for (int at = 0; at < 256; ++at) {
+    opaque.SetPixel(at % 16, at / 16, at % 3 == 0 ? colours::kWhite : Rgb(0x10, 0x20, 0x30));
+  }
+  state.ImageList1.ReplaceWithTransparentColor(12, opaque, colours::kOutside);
+  desktop.watched = nullptr;  // the repaints of later rows come after earlier changes
+  const Case cases[] = {{"with transparency, bottom-left", 3, 1},
+                        {"with transparency, ask", 3, 4},
+                        {"fully opaque, bottom-left", 12, 1},
+                        {"fully opaque, top-left", 12, 0},
+                        {"fully opaque, none", 12, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.TransparencyMode = c.mode;
+    desktop.selectedSlot = c.from;
+    CopyToClipboard(state, desktop);
+    const std::optional<Picture> copied = desktop.clipboardIcon;
+    desktop.selectedSlot = 7;
+    desktop.calls.clear();
+    PasteFromClipboard(state, desktop);
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"ClipboardHasBitmap", "ReadClipboardIcon",
+                                                       "SelectedSlot", "RefreshSlotList"}));
+    EXPECT_EQ(state.ImageList1.ImageAt(7), state.ImageList1.ImageAt(c.from));
+    CopyToClipboard(state, desktop);
+    ASSERT_TRUE(copied && desktop.clipboardIcon);
+    EXPECT_EQ(desktop.clipboardIcon->Rgba()->colours, copied->Rgba()->colours);
+    EXPECT_EQ(desktop.clipboardIcon->Rgba()->alpha, copied->Rgba()->alpha);
+  }
+  EXPECT_TRUE(desktop.questions.empty());
 }
 
 TEST_F(CopyClearTest, ClearMakesTheSlotTransparent) {

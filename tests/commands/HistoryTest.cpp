@@ -252,7 +252,7 @@ TEST_F(HistoryTest, ModifiedFollowsThePositionMarkedSaved) {
   EXPECT_EQ(state.History.NextRedo().slot, 5);
 }
 
-TEST_F(HistoryTest, OpenNeverCountsAsSavedButTheCommandLineOpenDoes) {
+TEST_F(HistoryTest, OpenNeverCountsAsSavedAndTheCommandLineOpenStartsTheHistory) {
   Restart();
   desktop.iconSetsToOpen.push_back(OtherSetFile(3, "short.cmp"));
   OpenIconSet(state, desktop);
@@ -263,11 +263,23 @@ TEST_F(HistoryTest, OpenNeverCountsAsSavedButTheCommandLineOpenDoes) {
   Restart();
   OpenIconSetAtStart(state, desktop, OtherSetFile(3, "start.cmp"));
   EXPECT_FALSE(state.Modified());
-  EXPECT_EQ(UndoItemText(state), "元に戻す: 開く");
+  // Nothing to take back: the opened set is where the history starts.
+  EXPECT_FALSE(state.History.CanUndo());
+  EXPECT_FALSE(state.History.CanRedo());
+  EXPECT_EQ(UndoItemText(state), "元に戻す");
+  const TImageList opened = state.ImageList1;
+  desktop.calls.clear();
   Undo(state, desktop);
-  EXPECT_TRUE(state.Modified());
-  Redo(state, desktop);
+  EXPECT_TRUE(desktop.calls.empty());
+  ExpectSameSet(state.ImageList1, opened);
   EXPECT_FALSE(state.Modified());
+  // The first change after it is the first step, and taking it back is the opened set again.
+  Clear(3);
+  EXPECT_TRUE(state.Modified());
+  Undo(state, desktop);
+  ExpectSameSet(state.ImageList1, opened);
+  EXPECT_FALSE(state.Modified());
+  EXPECT_FALSE(state.History.CanUndo());
 }
 
 TEST_F(HistoryTest, TheCloseQuestionFollowsTheHistory) {

@@ -268,8 +268,9 @@ TEST_F(ImportTest, DroppedFileImportsWithoutDialog) {
 TEST_F(ImportTest, PasteTakesTheClipboardPicture) {
   desktop.clipboardPicture = PictureOf(BitmapFile24(16, 16, Corners));
   PasteFromClipboard(state, desktop);
-  EXPECT_EQ(desktop.calls, (std::vector<std::string>{"ClipboardHasBitmap", "ReadClipboardBitmap",
-                                                     "SelectedSlot", "RefreshSlotList"}));
+  EXPECT_EQ(desktop.calls,
+            (std::vector<std::string>{"ClipboardHasBitmap", "ReadClipboardIcon",
+                                      "ReadClipboardBitmap", "SelectedSlot", "RefreshSlotList"}));
   EXPECT_EQ(Slot(), ExpectedIcon(Corners, kGreen));
   EXPECT_TRUE(state.Modified());
 }

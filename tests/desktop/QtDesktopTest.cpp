@@ -26,6 +26,7 @@
 #include "commands/Commands.h"
 #include "commands/EditorState.h"
 #include "desktop/DesktopSetup.h"
+#include "desktop/IconClipboard.h"
 #include "desktop/InputBox.h"
 #include "pictures/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
@@ -87,6 +88,7 @@ TEST(QtDesktopClipboard, AnOfferLargerThan64MBIsRefusedBeforeDecoding) {
   } cases[] = {
       {"PNG", "image/png", QByteArray("\x89PNG\r\n\x1a\n", 8)},
       {"bitmap file", "image/bmp", QByteArray("BM")},
+      {"the program's own icon", "application/x-tavmiro-icon", QByteArray("\x89PNG\r\n\x1a\n", 8)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,6 +174,92 @@ TEST(QtDesktopSavePrompt, AsksWithYesAsDefaultNoAndCancelOnEscape) {
   EXPECT_EQ(desktop.ConfirmSave(), SaveAnswer::Cancel);
 }
 
+TEST(QtDesktopChangedOnDisk, AsksWithNoAsDefaultAndOnEscape) {
+  QtDesktop desktop = MakeDesktop();
+  test::ModalDialogDriver driver;
+  const std::string path = "/home/user/アイコン/icons.cmp";
+  driver.Expect<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("確認"));
+    EXPECT_EQ(box->text(),
+              QStringLiteral("ファイル /home/user/アイコン/icons.cmp は開いた後にほかの"
+                             "プログラムで変更されています。上書きしますか？"));
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    QStringList buttons;
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("いいえ(&N)"));
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  EXPECT_FALSE(desktop.ConfirmOverwriteChangedFile(path));
+  driver.Expect<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  EXPECT_FALSE(desktop.ConfirmOverwriteChangedFile(path));
+  driver.Expect<QMessageBox>([](QMessageBox* box) {
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == QStringLiteral("はい(&Y)")) button->click();
+    }
+  });
+  EXPECT_TRUE(desktop.ConfirmOverwriteChangedFile(path));
+}
+
+// The icon travels beside the bitmap on white: under image/png and the program's own type as a
+// PNG with the mask as alpha, read back exactly.
+TEST(QtDesktopClipboard, CopyOffersTheIconWithItsMaskAndReadsItBackExactly) {
+  QtDesktop desktop = MakeDesktop();
+  TImageList set;
+  Image icon;
+  for (int at = 0; at < 256; ++at) {
+    const bool transparent = at % 5 == 0;
+    icon.pixels.push_back(transparent ? colours::kBlack : Rgb(at & 0xFF, 0x80, 0xFF - at));
+    icon.mask.push_back(transparent ? 1 : 0);
+  }
+  set.AddImage(icon);
+  Bitmap onWhite(16, 16);
+  set.CopyImageToBitmap(0, onWhite);
+  desktop.PutClipboardIcon(onWhite, set, 0);
+
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat(kIconMimeType));
+  EXPECT_EQ(data->data(QStringLiteral("image/png")), data->data(kIconMimeType));
+  // Programs that read only bitmaps get the white where the icon is transparent.
+  const QImage image = QApplication::clipboard()->image();
+  EXPECT_EQ(image.pixel(0, 0), qRgb(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(image.pixel(1, 0), qRgb(1, 0x80, 0xFE));
+  const QImage png = QImage::fromData(data->data(kIconMimeType), "PNG");
+  ASSERT_EQ(png.size(), QSize(16, 16));
+  EXPECT_EQ(png.pixel(0, 0), qRgba(0, 0, 0, 0));
+  EXPECT_EQ(png.pixel(1, 0), qRgba(1, 0x80, 0xFE, 0xFF));
+
+  EXPECT_TRUE(desktop.ClipboardHasBitmap());
+  const std::optional<Picture> back = desktop.ReadClipboardIcon();
+  ASSERT_TRUE(back.has_value());
+  ASSERT_NE(back->Rgba(), nullptr);
+  for (std::size_t at = 0; at < 256; ++at) {
+    EXPECT_EQ(back->Rgba()->alpha[at], icon.mask[at] ? 0 : 255) << at;
+    EXPECT_EQ(back->Rgba()->colours[at], icon.pixels[at]) << at;
+  }
+}
+
+// Bytes under the program's own type that are no PNG, and a clipboard without the type: Paste
+// reads the other formats as before.
+TEST(QtDesktopClipboard, OnlyAPngUnderTheOwnTypeIsTakenAsTheIcon) {
+  QtDesktop desktop = MakeDesktop();
+  auto* data = new QMimeData;
+  QImage gif(2, 2, QImage::Format_RGB32);
+  gif.fill(qRgb(0x10, 0x20, 0x30));
+  data->setImageData(gif);
+  data->setData(kIconMimeType, QByteArray("GIF89a not a PNG"));
+  QApplication::clipboard()->setMimeData(data);
+  EXPECT_TRUE(desktop.ClipboardHasBitmap());
+  EXPECT_FALSE(desktop.ReadClipboardIcon().has_value());
+  EXPECT_EQ(desktop.ReadClipboardBitmap().ToBitmap().Pixel(1, 1), Rgb(0x10, 0x20, 0x30));
+
+  QApplication::clipboard()->setImage(gif);
+  EXPECT_FALSE(desktop.ReadClipboardIcon().has_value());
+  EXPECT_EQ(DecodeIconPng(QByteArray()), std::nullopt);
+}
+
 TEST(QtDesktopFileDialogs, QtsOwnButtonsSpeakJapaneseWhenTheLocaleDoesOrIsUnset) {
   const auto variable = [](const char* name) {
     const char* value = std::getenv(name);
@@ -213,7 +301,7 @@ TEST(QtDesktopFileDialogs, IconSetDialogsFilterCmpAndAddTheExtension) {
     dialog->selectFile(existing);  // replaced without a question
     static_cast<QDialog*>(dialog)->accept();
   });
-  EXPECT_EQ(desktop.ChooseIconSetToSave(), existing.toStdString());
+  EXPECT_EQ(desktop.ChooseIconSetToSave({}), existing.toStdString());
 
   driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
@@ -226,6 +314,26 @@ TEST(QtDesktopFileDialogs, IconSetDialogsFilterCmpAndAddTheExtension) {
 
   driver.Expect<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
   EXPECT_EQ(desktop.ChooseIconSetToOpen(), std::nullopt);
+}
+
+// The save dialog starts in the folder of the file it is given, its name typed in: Enter writes
+// that file again.
+TEST(QtDesktopFileDialogs, SaveDialogStartsAtTheFileItIsGiven) {
+  QTemporaryDir directory;
+  QDir(directory.path()).mkdir(QStringLiteral("work"));
+  const QString current = directory.filePath(QStringLiteral("work/mine.cmp"));
+  QFile(current).open(QIODevice::WriteOnly);
+  QtDesktop desktop = MakeDesktop();
+  test::ModalDialogDriver driver;
+  driver.Expect<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->directory().absolutePath(), directory.filePath(QStringLiteral("work")));
+    const auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->text(), QStringLiteral("mine.cmp"));
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_EQ(desktop.ChooseIconSetToSave(current.toStdString()), current.toStdString());
+  EXPECT_TRUE(driver.Done());
 }
 
 // The preview of the file the dialog starts at comes once the dialog is up.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -14,7 +16,9 @@
 
 #include "commands/Commands.h"
 #include "commands/EditorState.h"
+#include "desktop/IconClipboard.h"
 #include "desktop/QtDesktop.h"
+#include "pictures/ImageConversion.h"
 
 namespace tavmiro {
 namespace {
@@ -117,10 +121,91 @@ void CheckClipboardWithXclip() {
   }
 }
 
+QByteArray XclipOutput(const QString& type) {
+  int exitCode = 0;
+  const QByteArray bytes = RunServing(QStringLiteral("xclip"),
+                                      {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                       QStringLiteral("-t"), type, QStringLiteral("-o")},
+                                      &exitCode);
+  EXPECT_EQ(exitCode, 0) << type.toStdString();
+  return bytes;
+}
+
+// Copy slot `from`, paste what another program (xclip, holding the bytes it read) offers back
+// into slot `to`, copy slot `to`: other programs read the same RGBA, byte for byte.
+void CheckIconTravelsExactly(EditorState& state, int from, int to) {
+  int selected = from;
+  QtDesktop desktop(nullptr, {[&] { return selected; }, [] {}, [&](int slot) { selected = slot; }});
+  CopyToClipboard(state, desktop);
+  const QByteArray png = XclipOutput(QStringLiteral("image/png"));
+  EXPECT_EQ(XclipOutput(kIconMimeType), png);
+  const QImage icon = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(icon, ImageFromImageList(state.ImageList1, from));
+  // Programs that read only bitmaps still get the icon on white.
+  const QImage bitmap = QImage::fromData(XclipOutput(QStringLiteral("image/bmp")), "BMP");
+  ASSERT_EQ(bitmap.size(), QSize(16, 16));
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const QRgb pixel = icon.pixel(x, y);
+      EXPECT_EQ(bitmap.pixel(x, y) | 0xFF000000u, qAlpha(pixel) == 0 ? 0xFFFFFFFFu : pixel)
+          << x << "," << y;
+    }
+  }
+
+  QTemporaryDir directory;
+  const QString copied = directory.filePath(QStringLiteral("copied.png"));
+  QFile file(copied);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(png);
+  file.close();
+  int exitCode = 0;
+  RunServing(QStringLiteral("xclip"),
+             {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+              kIconMimeType, QStringLiteral("-i"), copied},
+             &exitCode);
+  ASSERT_EQ(exitCode, 0);
+  // Until xclip holds the clipboard and Qt has heard what it offers (before that, Qt may still
+  // show the formats of an earlier owner).
+  const auto offeredByXclip = [&] {
+    return !QGuiApplication::clipboard()->ownsClipboard() && desktop.ReadClipboardIcon();
+  };
+  for (int waited = 0; waited < 5000 && !offeredByXclip(); waited += 10) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(10);
+  }
+  ASSERT_TRUE(offeredByXclip());
+  selected = to;
+  PasteFromClipboard(state, desktop);
+  const Image& pasted = state.ImageList1.ImageAt(to);
+  const Image& source = state.ImageList1.ImageAt(from);
+  EXPECT_EQ(pasted.mask, source.mask);
+  EXPECT_EQ(pasted.pixels, source.pixels);
+  CopyToClipboard(state, desktop);
+  EXPECT_EQ(XclipOutput(QStringLiteral("image/png")), png);
+}
+
+void CheckCopyBetweenSlotsWithXclip() {
+  EditorState state;
+  LoadStoredLayout(state);
+  CreateScratchBitmaps(state);
+  state.TransparencyMode = 1;  // bottom-left: would turn an opaque icon's corner colour clear
+  // Slot 5 (印刷) has transparent pixels and opaque white paper; slot 12 is made fully opaque.
+  ASSERT_TRUE(QImage(ImageFromImageList(state.ImageList1, 5)).hasAlphaChannel());
+  Bitmap mask(16, 16);
+  mask.SetFillColour(colours::kBlack);
+  mask.FillRect({0, 0, 16, 16});
+  Bitmap opaque(16, 16);
+  state.ImageList1.CopyImageToBitmap(12, opaque);
+  state.ImageList1.ReplaceImage(12, opaque, mask);
+  CheckIconTravelsExactly(state, 5, 7);
+  CheckIconTravelsExactly(state, 12, 30);
+}
+
 TEST(XClipboard, ImagesTravelBothWaysBetweenXclipAndTheProgram) {
   if (qEnvironmentVariableIsSet(kInnerRun)) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     CheckClipboardWithXclip();
+    CheckCopyBetweenSlotsWithXclip();
     return;
   }
   const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));

@@ -73,15 +73,20 @@ TEST(PayloadOlderLayoutTest, TakesWholeCellsRowByRowAndCountsDown) {
   const Bytes strip = BitmapFile(Strip(40, 40));
   const Bytes mask = BitmapFile(MaskStrip(40, 40));
   const struct {
+    const char* name;
     std::int32_t count;
     int images;
-  } cases[] = {{3, 3}, {-1, 4}, {0, 0}, {10, 4}};
+  } cases[] = {{"count 3 of 4 cells", 3, 3},
+               {"count -1: every whole cell", -1, 4},
+               {"count 0", 0, 0},
+               {"count 10 of 4 cells", 10, 4}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     TImageList set;
     set.SetKeptPayloadHeader(PayloadHeaderState{9, 4, 0x10FF});
     set.SetBkColor(Rgb(1, 2, 3));
     ReadPayload(set, OlderPayload(strip, mask, c.count));
-    ASSERT_EQ(set.ImageCount(), c.images) << c.count;
+    ASSERT_EQ(set.ImageCount(), c.images);
     const int corners[][2] = {{0, 0}, {16, 0}, {0, 16}, {16, 16}};
     for (int i = 0; i < c.images; ++i) ExpectCell(set, i, corners[i][0], corners[i][1]);
     EXPECT_EQ(set.Width(), 16);
@@ -106,12 +111,13 @@ TEST(PayloadOlderLayoutTest, CellsHaveTheSetsImageSize) {
 
 TEST(PayloadOlderLayoutTest, AnEmptyStripGivesNoImagesAndNoError) {
   for (std::int32_t count : {0, 5, -1}) {
+    SCOPED_TRACE("count " + std::to_string(count));
     TImageList set;
     set.AddImage(Image{std::vector<Colour>(256, 0), std::vector<std::uint8_t>(256, 0)});
     Bytes payload(8, 0);
     PutLittle32(payload, 4, static_cast<std::uint32_t>(count));
     ReadPayload(set, payload);
-    EXPECT_EQ(set.ImageCount(), 0) << count;
+    EXPECT_EQ(set.ImageCount(), 0);
   }
 }
 
@@ -158,15 +164,16 @@ TEST(PayloadOlderLayoutTest, FailuresLeaveTheSetEmpty) {
        std::string(messages::kReadError)},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     TImageList set;
     set.AddImage(Image{std::vector<Colour>(256, 0), std::vector<std::uint8_t>(256, 0)});
     try {
       ReadPayload(set, c.payload);
-      ADD_FAILURE() << c.name << ": read without an error";
+      ADD_FAILURE() << "read without an error";
     } catch (const Error& error) {
-      EXPECT_EQ(error.Message(), c.message) << c.name;
+      EXPECT_EQ(error.Message(), c.message);
     }
-    EXPECT_EQ(set.ImageCount(), 0) << c.name;
+    EXPECT_EQ(set.ImageCount(), 0);
   }
 }
 
@@ -197,17 +204,19 @@ TEST(PayloadOlderLayoutTest, AnyStripWhoseCellsFitTheBudgetIsReadWhole) {
   const auto white = [](int x, int y) { return (7 * x + 3 * y) % 5 == 0; };
   const auto transparent = [](int x, int y) { return (x + 2 * y) % 3 == 0; };
   const struct {
+    const char* name;
     int side;
     int cells;
-  } cases[] = {{16, 1028}, {64, 68}};
+  } cases[] = {{"1,028 cells of 16 x 16", 16, 1028}, {"68 cells of 64 x 64", 64, 68}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const int width = 4 * c.side;
     const int height = c.cells / 4 * c.side;
     TImageList set;
     set.SetSize(c.side, c.side);
     ReadPayload(set, OlderPayload(OneBitFile(width, height, white),
                                   OneBitFile(width, height, transparent), -1));
-    ASSERT_EQ(set.ImageCount(), c.cells) << c.side;
+    ASSERT_EQ(set.ImageCount(), c.cells);
     int wrong = 0;
     for (int k = 0; k < c.cells; ++k) {
       const Image& image = set.ImageAt(k);
@@ -222,7 +231,7 @@ TEST(PayloadOlderLayoutTest, AnyStripWhoseCellsFitTheBudgetIsReadWhole) {
         }
       }
     }
-    EXPECT_EQ(wrong, 0) << c.side;
+    EXPECT_EQ(wrong, 0);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
@@ -132,13 +134,19 @@ TEST_F(IconEditorTest, TabReachesEveryControlWithAVisibleFocus) {
   ASSERT_EQ(QApplication::focusWidget(), pencil);
   EXPECT_NE(pencil->grab().toImage(), unfocused);
 
+  // Every control looks different while it has the focus.
   QStringList reached;
+  QStringList unmarked;
   for (int i = 0; i < 60 && (i == 0 || QApplication::focusWidget() != pencil); ++i) {
     QWidget* focused = QApplication::focusWidget();
-    reached << (focused->objectName().isEmpty() ? focused->accessibleName()
-                                                : focused->objectName());
+    const QString name =
+        focused->objectName().isEmpty() ? focused->accessibleName() : focused->objectName();
+    reached << name;
+    const QImage withFocus = focused->grab().toImage();
     QTest::keyClick(focused, Qt::Key_Tab);
+    if (focused->grab().toImage() == withFocus) unmarked << name;
   }
+  EXPECT_EQ(unmarked.join(u' ').toStdString(), "");
   const QStringList expected = {
       "Tool0", "Tool1", "Tool2", "Tool3", "Tool4", "Tool5", "Tool6", "PixelPerfect",
       "MirrorLeftRight", "MirrorTopBottom", "CurrentColour", "TransparentChoice",
@@ -153,6 +161,12 @@ TEST_F(IconEditorTest, TabReachesEveryControlWithAVisibleFocus) {
   EXPECT_EQ(reached.join(u' ').toStdString(), expected.join(u' ').toStdString());
   // The shifts' buttons show arrows; a screen reader says what they do.
   EXPECT_EQ(Find<QToolButton>("ShiftLeftButton")->accessibleName(), QStringLiteral("左へずらす"));
+  EXPECT_EQ(Find<QToolButton>("ShiftLeftButton")->toolTip(), QStringLiteral("左へずらす (←)"));
+  EXPECT_EQ(Find<QToolButton>("UndoButton")->toolTip(), QStringLiteral("元に戻す (Ctrl+Z)"));
+  // The arrow keys still shift the icon while a control has the focus.
+  ASSERT_EQ(QApplication::focusWidget(), pencil);
+  QTest::keyClick(pencil, Qt::Key_Right);
+  EXPECT_EQ(ArtOf(editor_->Canvas()), ArtOf(Canvas16({{0, ".rq............."}})));
   EXPECT_EQ(Find<QToolButton>("CurrentColour")->accessibleName(), QStringLiteral("現在の色"));
 }
 
@@ -349,8 +363,15 @@ TEST_F(IconEditorTest, AnotherImageSizeIsEditedAtItsSizeFittedToTheScreen) {
   for (const QSize size : {QSize(32, 32), QSize(200, 120), QSize(256, 256), QSize(1, 256)}) {
     SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
     Open(IconCanvas(size.width(), size.height()));
-    EXPECT_GE(editor_->Zoom(), 1);
+    // At the smallest zoom that keeps cells drawable (8) or more; an icon too large for the
+    // screen at 8 scrolls there, and zooming out shows it whole.
+    EXPECT_GE(editor_->Zoom(), 8);
     EXPECT_LE(editor_->Zoom(), 20);
+    auto* area = Find<QScrollArea>("CanvasArea");
+    const bool scrolls =
+        area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+    EXPECT_EQ(scrolls, editor_->MinZoom() < 8);
+    EXPECT_EQ(scrolls, size != QSize(32, 32));
     EXPECT_EQ(Canvas()->size(), size * editor_->Zoom() + QSize(1, 1));
     // The whole dialog fits the screen.
     EXPECT_LE(editor_->width(), screen.width());

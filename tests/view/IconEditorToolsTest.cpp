@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -230,8 +231,15 @@ void ChooseFile(ModalDialogDriver& driver, const QString& path) {
     EXPECT_EQ(dialog->nameFilters(), QStringList({QStringLiteral("GIMP パレット (*.gpl)"),
                                                   QStringLiteral("カラーリスト (*.hex)"),
                                                   QStringLiteral("すべてのファイル (*)")}));
-    dialog->selectFile(path);
-    static_cast<QDialog*>(dialog)->accept();
+    // Typed into the name field: a selection in the file list would depend on the list being
+    // read, which the dialog does in the background.
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(file.fileName());
+    // Past the dialog's own checks, which wait for its file list to be read.
+    static_cast<QDialog*>(dialog)->QDialog::accept();
   });
 }
 
@@ -273,10 +281,8 @@ TEST_F(IconEditorToolsTest, PaletteFilesReplaceAndSaveTheBasicColours) {
   // The group stays for the next editor while the program runs.
   Open(IconCanvas(4, 4));
   EXPECT_EQ(Find<QWidget>("BasicColours")->findChildren<QToolButton*>().size(), 2);
-  // The basic colours back for the other tests of this program, by loading them as a palette.
-  const QString original = folder.filePath(QStringLiteral("basic.gpl"));
-  SavePalette(original.toStdString(), basic);
-  runPaletteButton("OpenPalette", original, false);
+  // The basic colours back for the other tests of this program.
+  IconEditor::SetBasicGroup(basic);
   EXPECT_EQ(IconEditor::BasicGroup(), basic);
 }
 

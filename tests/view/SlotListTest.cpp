@@ -7,8 +7,10 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
@@ -173,28 +175,8 @@ TEST_F(SlotListTest, CtrlCInTheListLeavesTheClipboardAloneAndPassesTheKeyOn) {
   EXPECT_EQ(list_.SelectedSlot(), 2);
 }
 
-TEST(SlotListInAWindow, CtrlCInTheListRunsTheWindowsCopyShortcut) {
-  EditorState state = SmallState();
-  QWidget window;
-  auto* list = new SlotList(state.ImageList1, state.ListBox1, &window);
-  list->resize(175, 200);
-  QAction copy(&window);
-  copy.setShortcut(QKeySequence::Copy);
-  window.addAction(&copy);
-  QSignalSpy triggered(&copy, &QAction::triggered);
-  QGuiApplication::clipboard()->setText(QStringLiteral("the user's own text"));
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  list->setFocus();
-  list->SelectSlot(1);
-
-  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(triggered.size(), 1);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own text"));
-}
-
 TEST_F(SlotListTest, DropsNameTheRowUnderThePointer) {
+  qRegisterMetaType<const QMimeData*>();
   QSignalSpy files(&list_, &SlotList::fileDropped);
   QSignalSpy images(&list_, &SlotList::imageDropped);
 
@@ -212,17 +194,71 @@ TEST_F(SlotListTest, DropsNameTheRowUnderThePointer) {
   test::DropAt(list_.viewport(), list_.RowRect(2).center(), &imageData);
   ASSERT_EQ(images.size(), 1);
   EXPECT_EQ(images.at(0).at(0).toInt(), 2);
+  // The data itself goes on, unread: whoever takes it bounds it before decoding.
+  EXPECT_EQ(images.at(0).at(1).value<const QMimeData*>(), &imageData);
 
   // Below the last row there is no slot to drop on.
   test::DropAt(list_.viewport(), QPoint(5, 190), &fileData);
   EXPECT_EQ(files.size(), 1);
 }
 
-TEST_F(SlotListTest, TheColourDialogStartsAtTheColourChosenLastAndCancelChangesNothing) {
+// While a drag is over the list, the row under the pointer is drawn as selected; the selection
+// itself changes only with the drop. A refused drop reports no action to its source.
+TEST_F(SlotListTest, TheRowUnderADragIsHighlightedAndARefusedDropCopiesNothing) {
+  list_.SelectSlot(0);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/picture.bmp"))});
+  const QPoint overRow1 = list_.RowRect(1).center();
+  QDragEnterEvent enter(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &enter);
+  QDragMoveEvent move(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &move);
+  EXPECT_TRUE(move.isAccepted());
+  EXPECT_EQ(list_.DropRow(), 1);
+  EXPECT_EQ(list_.SelectedSlot(), 0);
+  const QRect row1 = list_.RowRect(1);
+  const Colour highlight = ResolveColour(colours::kHighlight);
+  EXPECT_EQ(At(Grab(), row1.left() + 12, row1.top() + 1), highlight);
+  EXPECT_EQ(At(Grab(), list_.RowRect(2).left() + 12, list_.RowRect(2).top() + 1), kGreen);
+
+  // Below the last row: nothing highlighted, and the move is refused.
+  QDragMoveEvent below(QPoint(5, 190), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &below);
+  EXPECT_FALSE(below.isAccepted());
+  EXPECT_EQ(list_.DropRow(), -1);
+  QDropEvent refused(QPointF(5, 190), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+  EXPECT_EQ(refused.dropAction(), Qt::IgnoreAction);
+
+  // Leaving takes the highlight away; so does a drop.
+  QDragEnterEvent again(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &again);
+  QDragMoveEvent moveAgain(overRow1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &moveAgain);
+  EXPECT_EQ(list_.DropRow(), 1);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(list_.viewport(), &leave);
+  EXPECT_EQ(list_.DropRow(), -1);
+  EXPECT_EQ(At(Grab(), row1.left() + 12, row1.top() + 1), kGreen);
+  test::DropAt(list_.viewport(), overRow1, &data);
+  EXPECT_EQ(list_.DropRow(), -1);
+  EXPECT_EQ(list_.SelectedSlot(), 0);  // the window selects the row when it takes the drop
+
+  // Data that is neither a file nor a picture is refused from the start.
+  QMimeData text;
+  text.setText(QStringLiteral("words"));
+  QDragEnterEvent textEnter(overRow1, Qt::CopyAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(list_.viewport(), &textEnter);
+  EXPECT_FALSE(textEnter.isAccepted());
+}
+
+// Where the dialog opens is the window's test (the colour confirmed last); here, what a confirm and
+// a cancel do to the list.
+TEST_F(SlotListTest, TheColourDialogsConfirmRepaintsTheListAndCancelChangesNothing) {
   ColourDialog dialog(nullptr, false);
   test::ModalDialogDriver driver;
   driver.Expect<QColorDialog>([](QColorDialog* shown) {
-    EXPECT_EQ(shown->currentColor(), QColor(Qt::black));
     shown->setCurrentColor(QColor(0x20, 0x30, 0xD0));
     shown->accept();
   });
@@ -232,18 +268,12 @@ TEST_F(SlotListTest, TheColourDialogStartsAtTheColourChosenLastAndCancelChangesN
 
   list_.SetBackgroundColour(kGreen);
   driver.Expect<QColorDialog>([](QColorDialog* shown) {
-    EXPECT_EQ(shown->currentColor(), QColor(0x20, 0x30, 0xD0));
     shown->setCurrentColor(Qt::yellow);  // looked at, then cancelled
     shown->reject();
   });
   ChooseBackgroundColour(list_, dialog);
   EXPECT_EQ(list_.BackgroundColour(), kGreen);
-
-  driver.Expect<QColorDialog>([](QColorDialog* shown) {
-    EXPECT_EQ(shown->currentColor(), QColor(0x20, 0x30, 0xD0));
-    shown->reject();
-  });
-  ChooseBackgroundColour(list_, dialog);
+  EXPECT_EQ(dialog.LastConfirmed(), QColor(0x20, 0x30, 0xD0));
 }
 
 TEST_F(SlotListTest, OnADoubleDensityScreenEachIconPixelIsATwoByTwoBlockWithoutSmoothing) {
@@ -481,22 +511,6 @@ TEST_F(SlotListTest, ACaptionTooLongForTheRowEndsInAnEllipsisAndShowsWholeAsAToo
   EXPECT_EQ(QToolTip::text(), whole);
   hover(1);
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
-}
-
-TEST(SlotListDefaults, ShowsTheEightySevenDefaultCaptionsInTwentyPixelRows) {
-  EditorState state;
-  LoadStoredLayout(state);
-  SlotList list(state.ImageList1, state.ListBox1);
-  list.resize(175, 339);
-  list.show();
-  ASSERT_EQ(list.model()->rowCount(), 87);
-  const QAbstractItemModel* model = list.model();
-  EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("新規作成"));
-  EXPECT_EQ(model->index(18, 0).data().toString(), QStringLiteral("上付き／下付き"));
-  EXPECT_EQ(list.RowRect(0).height(), 20);
-  EXPECT_EQ(list.RowRect(1).top() - list.RowRect(0).top(), 20);
-  EXPECT_EQ(list.SelectedSlot(), -1);
-  EXPECT_EQ(list.BackgroundColour(), colours::kButtonFace);
 }
 
 }  // namespace
