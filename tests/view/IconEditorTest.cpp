@@ -23,6 +23,7 @@
 #include "pictures/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/editing/CanvasArt.h"
+#include "tests/view/IconEditorFixture.h"
 
 namespace tavmiro {
 namespace {
@@ -30,48 +31,11 @@ namespace {
 using test::ArtOf;
 using test::Canvas16;
 using test::CanvasOf;
+using test::IconEditorTest;
 using test::ModalDialogDriver;
 
 constexpr Colour kRed = Rgb(0xFF, 0x00, 0x00);
 constexpr Colour kBlue = Rgb(0x00, 0x00, 0xFF);
-
-class IconEditorTest : public ::testing::Test {
- protected:
-  void Open(const IconCanvas& canvas) {
-    editor_ = std::make_unique<IconEditor>(canvas, QStringLiteral("開く"), false);
-    editor_->show();
-    // Its keys work once it is the active window.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
-  }
-  QWidget* Canvas() { return editor_->CanvasWidget(); }
-  void Press(PixelPoint pixel, Qt::MouseButton button = Qt::LeftButton,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mousePress(Canvas(), button, modifiers, editor_->PixelCentre(pixel));
-  }
-  void Move(PixelPoint pixel) { QTest::mouseMove(Canvas(), editor_->PixelCentre(pixel)); }
-  void Release(PixelPoint pixel, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseRelease(Canvas(), button, Qt::NoModifier, editor_->PixelCentre(pixel));
-  }
-  void Drag(PixelPoint from, PixelPoint to, Qt::MouseButton button = Qt::LeftButton) {
-    Press(from, button);
-    Move(to);
-    Release(to, button);
-  }
-  // What the screen shows of a pixel of the canvas (its top-left corner, off the grid line).
-  Colour ShownColour(PixelPoint pixel) {
-    const QImage shown = Canvas()->grab().toImage();
-    const int zoom = editor_->Zoom();
-    return FromQColor(shown.pixelColor(pixel.x * zoom + 2, pixel.y * zoom + 2));
-  }
-  template <typename Widget>
-  Widget* Find(const char* name) {
-    auto* widget = editor_->findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-
-  std::unique_ptr<IconEditor> editor_;
-};
 
 TEST_F(IconEditorTest, CaptionZoomAndGridAtStart) {
   Open(Canvas16({}));

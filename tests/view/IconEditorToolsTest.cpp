@@ -25,6 +25,7 @@
 #include "pictures/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/editing/CanvasArt.h"
+#include "tests/view/IconEditorFixture.h"
 #include "view/IconEditor.h"
 
 namespace tavmiro {
@@ -36,32 +37,7 @@ using test::ModalDialogDriver;
 
 constexpr Colour kRed = Rgb(0xFF, 0x00, 0x00);
 
-class IconEditorToolsTest : public ::testing::Test {
- protected:
-  void Open(const IconCanvas& canvas) {
-    editor_ = std::make_unique<IconEditor>(canvas, QStringLiteral("開く"), false);
-    editor_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
-  }
-  QWidget* Canvas() { return editor_->CanvasWidget(); }
-  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(editor_.get(), static_cast<Qt::Key>(key), modifiers);
-  }
-  void Drag(PixelPoint from, PixelPoint to) {
-    QTest::mousePress(Canvas(), Qt::LeftButton, Qt::NoModifier, editor_->PixelCentre(from));
-    QTest::mouseMove(Canvas(), editor_->PixelCentre(to));
-    QTest::mouseRelease(Canvas(), Qt::LeftButton, Qt::NoModifier, editor_->PixelCentre(to));
-  }
-  QColor ShownAt(int x, int y) { return Canvas()->grab().toImage().pixelColor(x, y); }
-  template <typename Widget>
-  Widget* Find(const char* name) {
-    auto* widget = editor_->findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-
-  std::unique_ptr<IconEditor> editor_;
-};
+using IconEditorToolsTest = test::IconEditorTest;
 
 const std::vector<std::string> kArt = {"rr..", "rr..", "..b.", "...."};
 
