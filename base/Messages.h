@@ -67,6 +67,9 @@ inline constexpr std::string_view kThemeNotFound = "テーマ %s が見つかり
 // Numbers
 inline constexpr std::string_view kNotAnInteger = "'%s' は整数ではありません";
 
+// Palette files
+inline constexpr std::string_view kInvalidPaletteLine = "パレットの %d 行目が不正です";
+
 // The text of an error as the error box shows it (the window's and the tool's): a "." is added
 // unless the message is empty or its last character is "." or sorts before it. UTF-8 in and out.
 std::string ErrorBoxText(std::string_view message);

@@ -1,11 +1,12 @@
 // Drawing on the largest icon the pixel editor takes (256 x 256): what one pointer move costs in
-// a stroke (a segment of the pencil, a rectangle dragged afresh from the stroke's start), and the
-// whole-icon actions. A pointer reports a move every few milliseconds; every case here must stay
-// far below that.
+// a stroke (a segment of the pixel-perfect pencil, a rectangle dragged afresh from the stroke's
+// start), and the whole-icon actions. A pointer reports a move every few milliseconds; every case
+// here must stay far below that.
 
 #include <benchmark/benchmark.h>
 
 #include "editing/Drawing.h"
+#include "editing/EditorTools.h"
 #include "editing/IconEditSession.h"
 
 namespace tavmiro {
@@ -25,19 +26,18 @@ IconCanvas Busy() {
   return canvas;
 }
 
-// A pencil stroke across the canvas, one long segment per move, as a fast pointer gives them.
+// A pixel-perfect pencil stroke across the canvas, one long segment per move, as a fast pointer
+// gives them: every move draws the stroke afresh without its corners.
 void BM_PencilStroke(benchmark::State& state) {
-  IconEditSession session(Busy());
+  EditorTools tools(Busy());
+  tools.SetPaint(kInk);
   for (auto _ : state) {
-    session.BeginStroke();
-    PixelPoint last{0, 0};
+    tools.Press({0, 0}, PointerButton::kLeft);
     for (int move = 1; move <= 64; ++move) {
-      const PixelPoint next{(move * 37) % kSide, (move * 53) % kSide};
-      session.Apply([&](IconCanvas& c) { return DrawLine(c, last, next, kInk); });
-      last = next;
+      benchmark::DoNotOptimize(tools.Move({(move * 37) % kSide, (move * 53) % kSide}));
     }
-    session.EndStroke();
-    session.Undo();
+    tools.Release(PointerButton::kLeft);
+    tools.Undo();
   }
   state.SetItemsProcessed(state.iterations() * 64);
 }

@@ -400,7 +400,10 @@ void QtDesktop::PutClipboardIcon(const Bitmap& onWhite, const TImageList& set, i
 }
 
 std::optional<Picture> QtDesktop::ReadClipboardIcon() {
-  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return ReadOfferedIcon(QApplication::clipboard()->mimeData());
+}
+
+std::optional<Picture> ReadOfferedIcon(const QMimeData* data) {
   if (data == nullptr || !data->hasFormat(kIconMimeType)) return std::nullopt;
   const std::optional<QImage> icon = DecodeIconPng(ReadOffer(*data, kIconMimeType));
   // Bytes under our type that are no icon of ours: Paste reads the other formats instead.

@@ -89,6 +89,9 @@ Picture PictureFromClipboardImage(const QImage& image);
 // in this program and is taken as it is. EClipboardError "未対応のクリップボード データです"
 // when there is none.
 Picture ReadOfferedPicture(const QMimeData* data);
+// An icon this program copied (its own type, bounded as every offer is), taken back exactly;
+// nothing when the type is not on offer or its bytes are no icon of ours.
+std::optional<Picture> ReadOfferedIcon(const QMimeData* data);
 // The data offers a picture ReadOfferedPicture may read: an image, or any picture format.
 bool OffersPicture(const QMimeData& data);
 

@@ -72,11 +72,29 @@ inline constexpr std::string_view kToolFill = "塗りつぶし";
 inline constexpr std::string_view kToolPicker = "スポイト";
 inline constexpr std::string_view kToolLine = "直線";
 inline constexpr std::string_view kToolRectangle = "四角形";
+inline constexpr std::string_view kToolSelect = "選択";
 // A tool's tool tip is its name and key, then one of these lines.
 inline constexpr std::string_view kHintPencil =
     "左ボタン: 現在の色、右ボタン: 透明、Shift+クリック: 前の点から直線";
 inline constexpr std::string_view kHintEraser = "Shift+クリック: 前の点から直線";
 inline constexpr std::string_view kHintLine = "Shift+クリック: 前の点から引く";
+inline constexpr std::string_view kHintFill =
+    "Shift+クリック: 同じ色をつながっていなくてもすべて置き換え";
+inline constexpr std::string_view kHintSelect =
+    "ドラッグ: 選択、選択の中をドラッグ: 移動、矢印キー: 1 ピクセル移動\n"
+    "Delete: 透明にする、Esc: 選択解除、Ctrl+A: すべて選択\n"
+    "Ctrl+C: コピー、Ctrl+X: 切り取り、Ctrl+V: 貼り付け (Enter で確定、Esc で取り消し)";
+inline constexpr std::string_view kHintTransparentToggle = "X: 現在の色と透明を切り替え";
+inline constexpr std::string_view kHintZoomKeys =
+    "Ctrl+1, Ctrl+2, Ctrl+3, Ctrl+4: 拡大率 8, 16, 24, 40";
+inline constexpr std::string_view kMirrorLeftRight = "左右対称";
+inline constexpr std::string_view kMirrorTopBottom = "上下対称";
+inline constexpr std::string_view kPixelPerfect = "ピクセルパーフェクト";
+inline constexpr std::string_view kHintPixelPerfect = "鉛筆と消しゴムで L 字の角を残さない";
+inline constexpr std::string_view kOpenPalette = "パレットを開く...";
+inline constexpr std::string_view kSavePalette = "パレットを保存...";
+inline constexpr std::string_view kGimpPaletteFilter = "GIMP パレット (*.gpl)";
+inline constexpr std::string_view kColourListFilter = "カラーリスト (*.hex)";
 inline constexpr std::string_view kHintPicker =
     "どの道具でも Ctrl+クリック、色を取ると前の道具に戻る";
 // The transparent choice beside the current colour, and a transparent pixel in the status line.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "editing/Selection.h"
 #include "iconset/ColourPacking.h"
 
 namespace tavmiro {
@@ -43,8 +44,7 @@ Rect DrawPoint(IconCanvas& canvas, PixelPoint point, Colour paint) {
   return Put(canvas, point, QuantisedPaint(paint));
 }
 
-Rect DrawLine(IconCanvas& canvas, PixelPoint from, PixelPoint to, Colour paint) {
-  const Colour value = QuantisedPaint(paint);
+std::vector<PixelPoint> LinePoints(PixelPoint from, PixelPoint to) {
   int x = ClampFar(from.x);
   int y = ClampFar(from.y);
   const int endX = ClampFar(to.x);
@@ -54,9 +54,9 @@ Rect DrawLine(IconCanvas& canvas, PixelPoint from, PixelPoint to, Colour paint) 
   const int stepX = x < endX ? 1 : -1;
   const int stepY = y < endY ? 1 : -1;
   int error = dx + dy;
-  Rect changed;
+  std::vector<PixelPoint> points;
   for (;;) {
-    changed = Union(changed, Put(canvas, {x, y}, value));
+    points.push_back({x, y});
     if (x == endX && y == endY) break;
     const int twice = 2 * error;
     if (twice >= dy) {
@@ -68,7 +68,36 @@ Rect DrawLine(IconCanvas& canvas, PixelPoint from, PixelPoint to, Colour paint) 
       y += stepY;
     }
   }
+  return points;
+}
+
+Rect DrawLine(IconCanvas& canvas, PixelPoint from, PixelPoint to, Colour paint) {
+  const Colour value = QuantisedPaint(paint);
+  Rect changed;
+  for (const PixelPoint point : LinePoints(from, to)) {
+    changed = Union(changed, Put(canvas, point, value));
+  }
   return changed;
+}
+
+std::vector<PixelPoint> PixelPerfectPath(const std::vector<PixelPoint>& path) {
+  const auto touchesSide = [](PixelPoint a, PixelPoint b) {
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
+  };
+  const auto touchesCorner = [](PixelPoint a, PixelPoint b) {
+    return std::abs(a.x - b.x) == 1 && std::abs(a.y - b.y) == 1;
+  };
+  std::vector<PixelPoint> kept;
+  for (const PixelPoint point : path) {
+    if (!kept.empty() && kept.back() == point) continue;
+    const std::size_t n = kept.size();
+    if (n >= 2 && touchesSide(kept[n - 2], kept[n - 1]) && touchesSide(kept[n - 1], point) &&
+        touchesCorner(kept[n - 2], point)) {
+      kept.pop_back();
+    }
+    kept.push_back(point);
+  }
+  return kept;
 }
 
 Rect DrawRectangleOutline(IconCanvas& canvas, PixelPoint corner, PixelPoint opposite,
@@ -89,8 +118,15 @@ Rect DrawRectangleOutline(IconCanvas& canvas, PixelPoint corner, PixelPoint oppo
 }
 
 Rect FloodFill(IconCanvas& canvas, PixelPoint seed, Colour paint) {
+  return FloodFill(canvas, seed, paint, {0, 0, canvas.Width(), canvas.Height()});
+}
+
+Rect FloodFill(IconCanvas& canvas, PixelPoint seed, Colour paint, const Rect& within) {
   const Colour value = QuantisedPaint(paint);
-  if (!canvas.Contains(seed)) return {};
+  const auto reaches = [&canvas, &within](PixelPoint point) {
+    return canvas.Contains(point) && AreaContains(within, point);
+  };
+  if (!reaches(seed)) return {};
   const Colour target = canvas.At(seed);
   if (target == value) return {};
   Rect changed;
@@ -98,7 +134,7 @@ Rect FloodFill(IconCanvas& canvas, PixelPoint seed, Colour paint) {
   while (!pending.empty()) {
     const PixelPoint point = pending.back();
     pending.pop_back();
-    if (!canvas.Contains(point) || canvas.At(point) != target) continue;
+    if (!reaches(point) || canvas.At(point) != target) continue;
     changed = Union(changed, Put(canvas, point, value));
     pending.push_back({point.x + 1, point.y});
     pending.push_back({point.x - 1, point.y});
@@ -106,6 +142,30 @@ Rect FloodFill(IconCanvas& canvas, PixelPoint seed, Colour paint) {
     pending.push_back({point.x, point.y - 1});
   }
   return changed;
+}
+
+Rect ReplaceColour(IconCanvas& canvas, PixelPoint seed, Colour paint) {
+  if (!canvas.Contains(seed)) return {};
+  const Colour value = QuantisedPaint(paint);
+  const Colour target = canvas.At(seed);
+  Rect changed;
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      if (canvas.At({x, y}) == target) changed = Union(changed, Put(canvas, {x, y}, value));
+    }
+  }
+  return changed;
+}
+
+std::vector<PointMirror> Mirrors(const IconCanvas& canvas, MirrorAxes axes) {
+  std::vector<PointMirror> mirrors;
+  for (const bool acrossY : {false, true}) {
+    for (const bool acrossX : {false, true}) {
+      if ((acrossX && !axes.leftRight) || (acrossY && !axes.topBottom)) continue;
+      mirrors.push_back({canvas.Width(), canvas.Height(), acrossX, acrossY});
+    }
+  }
+  return mirrors;
 }
 
 Colour PickColour(const IconCanvas& canvas, PixelPoint point) {

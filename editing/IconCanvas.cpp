@@ -5,6 +5,7 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "iconset/ColourPacking.h"
 
 namespace tavmiro {
 
@@ -54,6 +55,18 @@ MaskedBitmap BitmapsFromCanvas(const IconCanvas& canvas) {
     }
   }
   return bitmaps;
+}
+
+IconCanvas CanvasFromBitmaps(const MaskedBitmap& bitmaps, int maxSide) {
+  IconCanvas canvas(std::min(bitmaps.image.Width(), maxSide),
+                    std::min(bitmaps.image.Height(), maxSide));
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const bool transparent = bitmaps.mask.Pixel(x, y) != colours::kBlack;
+      canvas.Set({x, y}, transparent ? kTransparent : StoredColour(bitmaps.image.Pixel(x, y)));
+    }
+  }
+  return canvas;
 }
 
 Rect DifferingArea(const IconCanvas& a, const IconCanvas& b) {

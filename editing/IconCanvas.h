@@ -67,6 +67,10 @@ IconCanvas CanvasFromSlot(const TImageList& set, int index);
 // image and white in the mask, the others their colour in the image and black in the mask.
 MaskedBitmap BitmapsFromCanvas(const IconCanvas& canvas);
 
+// A picture taken in (a paste): white mask pixels are transparent, the others keep their colours
+// as the icon set stores them. The canvas has the image's size, cut to at most `maxSide` a side.
+IconCanvas CanvasFromBitmaps(const MaskedBitmap& bitmaps, int maxSide);
+
 // The smallest rectangle holding every pixel where the two canvases differ (empty when they are
 // equal; the whole of the larger one when their sizes differ).
 Rect DifferingArea(const IconCanvas& a, const IconCanvas& b);

@@ -18,6 +18,10 @@ const QColor kGridColour(0x80, 0x80, 0x80, 0x90);
 // The outline of the pixel under the pointer: dark outside, light inside, seen on any colour.
 const QColor kPointedOuter(0x00, 0x00, 0x00);
 const QColor kPointedInner(0xFF, 0xFF, 0xFF);
+// The mirror axes: a colour few icons use, so the line is seen over the pixels.
+const QColor kMirrorAxisColour(0x00, 0xA0, 0xFF);
+// The selection's outline: dashes of this length, black over white.
+constexpr int kSelectionDash = 4;
 // The checkerboard's squares where pixels are too small for squares of their own.
 constexpr int kSmallSquare = 4;
 
@@ -45,6 +49,22 @@ void IconCanvasView::SetZoom(int zoom) {
 
 void IconCanvasView::SetGridShown(bool shown) {
   gridShown_ = shown;
+  update();
+}
+
+void IconCanvasView::SetSelection(const std::optional<Rect>& selection) {
+  if (selection.has_value() == selection_.has_value() &&
+      (!selection ||
+       (selection->left == selection_->left && selection->top == selection_->top &&
+        selection->right == selection_->right && selection->bottom == selection_->bottom))) {
+    return;
+  }
+  selection_ = selection;
+  update();
+}
+
+void IconCanvasView::SetMirror(MirrorAxes axes) {
+  mirror_ = axes;
   update();
 }
 
@@ -113,6 +133,8 @@ void IconCanvasView::paintEvent(QPaintEvent* event) {
       painter.drawLine(left * zoom, y * zoom, right * zoom, y * zoom);
     }
   }
+  PaintMirrorAxes(painter);
+  PaintSelection(painter);
   if (pointed_) {
     const QRect cell = CellArea(*pointed_);
     painter.setPen(kPointedOuter);
@@ -121,6 +143,36 @@ void IconCanvasView::paintEvent(QPaintEvent* event) {
       painter.setPen(kPointedInner);
       painter.drawRect(cell.adjusted(1, 1, -2, -2));
     }
+  }
+}
+
+void IconCanvasView::PaintSelection(QPainter& painter) const {
+  if (!selection_) return;
+  const QRect outline(selection_->left * zoom_, selection_->top * zoom_,
+                      (selection_->right - selection_->left) * zoom_,
+                      (selection_->bottom - selection_->top) * zoom_);
+  // On the grid lines round the cells, inside the view where the selection reaches beyond it.
+  const QRect shown = outline.intersected(rect().adjusted(0, 0, -1, -1));
+  if (shown.isEmpty()) return;
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::white, 1));
+  painter.drawRect(shown);
+  QPen dashes(Qt::black, 1, Qt::CustomDashLine);
+  dashes.setDashPattern({kSelectionDash, kSelectionDash});
+  painter.setPen(dashes);
+  painter.drawRect(shown);
+}
+
+void IconCanvasView::PaintMirrorAxes(QPainter& painter) const {
+  painter.setPen(QPen(kMirrorAxisColour, 1));
+  // Through the icon's centre: between two cells, or through the middle one of an odd side.
+  if (mirror_.leftRight) {
+    const int x = canvas_.Width() * zoom_ / 2;
+    painter.drawLine(x, 0, x, height() - 1);
+  }
+  if (mirror_.topBottom) {
+    const int y = canvas_.Height() * zoom_ / 2;
+    painter.drawLine(0, y, width() - 1, y);
   }
 }
 

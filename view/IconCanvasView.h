@@ -1,11 +1,14 @@
 #pragma once
 // The pixel editor's canvas: the icon zoomed, transparent pixels on the checkerboard, a grid
 // between the pixels, the pixel under the pointer outlined. It reports the pointer as pixels; what
-// a press does is the tools' business.
+// a press does is the tools' business. It also outlines the selection and draws the mirror axes.
 
 #include <QWidget>
+
+class QPainter;
 #include <optional>
 
+#include "editing/Drawing.h"
 #include "editing/IconCanvas.h"
 
 namespace tavmiro {
@@ -24,6 +27,13 @@ class IconCanvasView : public QWidget {
   void SetZoom(int zoom);  // resizes the view to the canvas at that zoom
   bool GridShown() const { return gridShown_; }
   void SetGridShown(bool shown);
+  // The selected cells, outlined black on white so that the outline shows on any colour and at
+  // any zoom; it may reach beyond the canvas.
+  std::optional<Rect> Selection() const { return selection_; }
+  void SetSelection(const std::optional<Rect>& selection);
+  // The centre lines that drawing is mirrored across, drawn as thin lines.
+  MirrorAxes Mirror() const { return mirror_; }
+  void SetMirror(MirrorAxes axes);
 
   // Repaints the pixels of the area (and the grid lines round them).
   void UpdatePixels(const Rect& area);
@@ -51,11 +61,15 @@ class IconCanvasView : public QWidget {
  private:
   void Point(std::optional<PixelPoint> pixel);
   QRect CellArea(PixelPoint pixel) const;  // the pixel with the grid lines round it
+  void PaintSelection(QPainter& painter) const;
+  void PaintMirrorAxes(QPainter& painter) const;
 
   const IconCanvas& canvas_;
   int zoom_;
   bool gridShown_ = true;
   std::optional<PixelPoint> pointed_;  // outlined: the pixel under the pointer
+  std::optional<Rect> selection_;
+  MirrorAxes mirror_;
 };
 
 }  // namespace tavmiro

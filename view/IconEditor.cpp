@@ -3,11 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -17,14 +22,20 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "commands/PictureImport.h"
 #include "commands/StepNames.h"
 #include "desktop/Checkerboard.h"
 #include "desktop/DesktopSetup.h"
+#include "desktop/ErrorBox.h"
+#include "desktop/IconClipboard.h"
+#include "desktop/QtDesktop.h"
 #include "desktop/QuestionBox.h"
 #include "desktop/WindowTexts.h"
 #include "editing/CanvasZoom.h"
 #include "editing/Drawing.h"
+#include "editing/PaletteFile.h"
 #include "pictures/ImageConversion.h"
+#include "pictures/PictureReaders.h"
 #include "pictures/QtText.h"
 #include "view/IconCanvasView.h"
 #include "view/IconPreview.h"
@@ -41,10 +52,11 @@ struct ToolKey {
 const ToolKey kToolKeys[] = {
     {DrawingTool::kPencil, Qt::Key_B, texts::kToolPencil, texts::kHintPencil},
     {DrawingTool::kEraser, Qt::Key_E, texts::kToolEraser, texts::kHintEraser},
-    {DrawingTool::kFill, Qt::Key_G, texts::kToolFill, {}},
+    {DrawingTool::kFill, Qt::Key_G, texts::kToolFill, texts::kHintFill},
     {DrawingTool::kPicker, Qt::Key_I, texts::kToolPicker, texts::kHintPicker},
     {DrawingTool::kLine, Qt::Key_L, texts::kToolLine, texts::kHintLine},
     {DrawingTool::kRectangle, Qt::Key_U, texts::kToolRectangle, {}},
+    {DrawingTool::kSelect, Qt::Key_M, texts::kToolSelect, texts::kHintSelect},
 };
 
 namespace {
@@ -125,6 +137,31 @@ class PaletteButton : public QToolButton {
   }
 };
 
+// The 基本の色 group: a loaded palette replaces it until the program ends.
+std::vector<Colour>& LoadedBasicGroup() {
+  static std::vector<Colour> group(BasicColours().begin(), BasicColours().end());
+  return group;
+}
+
+// The zooms Ctrl+1 to Ctrl+4 choose.
+struct ZoomKey {
+  Qt::Key key;
+  int zoom;
+};
+const ZoomKey kZoomKeys[] = {{Qt::Key_1, 8}, {Qt::Key_2, 16}, {Qt::Key_3, 24}, {Qt::Key_4, 40}};
+
+// The picture on the clipboard as pixels for the canvas: our own icon type exactly as copied,
+// else the picture formats on offer; alpha below 128 transparent, partial alpha over the matte,
+// colours as stored, and no transparency mode (an opaque picture stays opaque).
+IconCanvas ClipboardPixels() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  std::optional<Picture> picture = ReadOfferedIcon(data);
+  if (!picture) picture = ReadOfferedPicture(data);
+  const ImportSettings settings{std::nullopt, colours::kMatte};
+  return CanvasFromBitmaps(TakePicture(*picture, picture->Width(), picture->Height(), settings),
+                           kMaxEditableSide);
+}
+
 // The arrow keys shift the whole icon one pixel; what moves in is transparent.
 struct ShiftKey {
   const char* name;
@@ -171,6 +208,7 @@ IconEditor::IconEditor(const IconCanvas& canvas, const QString& slotCaption, boo
 
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("Status"));
+  status_->setToolTip(FromUtf8(texts::kHintZoomKeys));
   status_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000, 000  #DDDDDD")));
 
   auto* buttons = new QDialogButtonBox(this);
@@ -303,6 +341,26 @@ QWidget* IconEditor::CreateToolColumn() {
   ShowTool();
   layout->addLayout(toolGrid);
 
+  // The pixel-perfect pencil beside the last tool, then mirror drawing.
+  pixelPerfect_ = AddToggleButton("PixelPerfect", texts::kPixelPerfect, texts::kHintPixelPerfect,
+                                  PixelPerfect());
+  toolGrid->addWidget(pixelPerfect_, toolIndex / 2, toolIndex % 2);
+  auto* mirrors = new QHBoxLayout;
+  mirrors->setSpacing(2);
+  mirrorLeftRight_ = AddToggleButton("MirrorLeftRight", texts::kMirrorLeftRight, {}, false);
+  mirrorTopBottom_ = AddToggleButton("MirrorTopBottom", texts::kMirrorTopBottom, {}, false);
+  mirrors->addWidget(mirrorLeftRight_);
+  mirrors->addWidget(mirrorTopBottom_);
+  const auto showMirror = [this] {
+    SetMirror({mirrorLeftRight_->isChecked(), mirrorTopBottom_->isChecked()});
+  };
+  connect(mirrorLeftRight_, &QToolButton::toggled, this, showMirror);
+  connect(mirrorTopBottom_, &QToolButton::toggled, this, showMirror);
+  connect(pixelPerfect_, &QToolButton::toggled, this,
+          [this](bool on) { tools_.SetPixelPerfect(on); });
+  layout->addSpacing(2);
+  layout->addLayout(mirrors);
+
   // The current colour and the transparent choice.
   auto* paintRow = new QHBoxLayout;
   swatch_ = new QToolButton(column);
@@ -319,6 +377,7 @@ QWidget* IconEditor::CreateToolColumn() {
   transparentChoice_->setObjectName(QStringLiteral("TransparentChoice"));
   transparentChoice_->setText(FromUtf8(texts::kTransparentChoice));
   transparentChoice_->setCheckable(true);
+  transparentChoice_->setToolTip(FromUtf8(texts::kHintTransparentToggle));
   ReachedByTab(transparentChoice_);
   transparentChoice_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   connect(transparentChoice_, &QToolButton::clicked, this, [this] { SetPaint(kTransparent); });
@@ -337,34 +396,49 @@ QWidget* IconEditor::CreateToolColumn() {
   usedColoursLayout_->setSpacing(1);
   usedColoursLayout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->addWidget(usedColours_);
-  layout->addWidget(new QLabel(FromUtf8(texts::kBasicColours), column));
   auto* basic = new QWidget(column);
   basicColours_ = basic;
   basic->setObjectName(QStringLiteral("BasicColours"));
-  auto* basicLayout = new QGridLayout(basic);
-  basicLayout->setContentsMargins(0, 0, 0, 0);
-  basicLayout->setSpacing(1);
-  basicLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  int index = 0;
-  for (const Colour colour : BasicColours()) AddPaletteButton(basicLayout, index++, colour);
+  paletteFiles_ = new QWidget(column);
+  auto* paletteFiles = new QHBoxLayout(paletteFiles_);
+  paletteFiles->setContentsMargins(0, 0, 0, 0);
+  paletteFiles->setSpacing(2);
+  // The group's name, and its files' buttons on the same row.
+  paletteFiles->addWidget(new QLabel(FromUtf8(texts::kBasicColours), paletteFiles_));
+  paletteFiles->addStretch(1);
+  const auto addPaletteFileButton = [&](const char* name, std::string_view text,
+                                        void (IconEditor::*handler)()) {
+    auto* button = new QToolButton(paletteFiles_);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(FromUtf8(text));
+    ReachedByTab(button);
+    connect(button, &QToolButton::clicked, this, handler);
+    paletteFiles->addWidget(button);
+  };
+  addPaletteFileButton("OpenPalette", texts::kOpenPalette, &IconEditor::OpenPalette);
+  addPaletteFileButton("SavePalette", texts::kSavePalette, &IconEditor::SavePalette);
+  layout->addWidget(paletteFiles_);
+  basicColoursLayout_ = new QGridLayout(basic);
+  basicColoursLayout_->setContentsMargins(0, 0, 0, 0);
+  basicColoursLayout_->setSpacing(1);
+  basicColoursLayout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  RebuildBasicColours();
   layout->addWidget(basic);
+  // An icon without colours keeps a row of swatches' height, so the palette does not jump.
+  usedColours_->setMinimumHeight(basicColoursLayout_->itemAt(0)->widget()->sizeHint().height());
 
-  layout->addSpacing(6);
-  grid_ = new QCheckBox(FromUtf8(texts::kShowGrid), column);
-  grid_->setObjectName(QStringLiteral("Grid"));
-  grid_->setChecked(true);
-  ReachedByTab(grid_);
-  connect(grid_, &QCheckBox::toggled, canvasView_, &IconCanvasView::SetGridShown);
-  layout->addWidget(grid_);
   layout->addStretch(1);
   return column;
 }
 
 QToolButton* IconEditor::AddActionButton(QLayout* layout, const char* name, std::string_view text,
-                                         Rect (*action)(IconCanvas&)) {
+                                         Rect (*action)(IconCanvas&), const QKeySequence& key) {
   auto* button = new QToolButton(this);
   button->setObjectName(QString::fromLatin1(name));
   button->setText(FromUtf8(text));
+  if (!key.isEmpty()) {
+    button->setToolTip(WithKey(text, key.toString(QKeySequence::PortableText)));
+  }
   ReachedByTab(button);
   connect(button, &QToolButton::clicked, this, [this, action] { Edit(action); });
   layout->addWidget(button);
@@ -380,13 +454,15 @@ QWidget* IconEditor::CreateActionRows() {
   layout->setSpacing(2);
   auto* turns = new QHBoxLayout;
   turns->setSpacing(2);
-  AddActionButton(turns, "FlipHorizontally", texts::kActionFlipHorizontally, FlipHorizontally);
-  AddActionButton(turns, "FlipVertically", texts::kActionFlipVertically, FlipVertically);
-  rotateClockwise_ =
-      AddActionButton(turns, "RotateClockwise", texts::kActionRotateClockwise, RotateClockwise);
+  AddActionButton(turns, "FlipHorizontally", texts::kActionFlipHorizontally, FlipHorizontally,
+                  QKeySequence(Qt::Key_H));
+  AddActionButton(turns, "FlipVertically", texts::kActionFlipVertically, FlipVertically,
+                  QKeySequence(Qt::SHIFT | Qt::Key_H));
+  rotateClockwise_ = AddActionButton(turns, "RotateClockwise", texts::kActionRotateClockwise,
+                                     RotateClockwise, QKeySequence(Qt::Key_R));
   rotateCounterclockwise_ =
       AddActionButton(turns, "RotateCounterclockwise", texts::kActionRotateCounterclockwise,
-                      RotateCounterclockwise);
+                      RotateCounterclockwise, QKeySequence(Qt::SHIFT | Qt::Key_R));
   rotateClockwise_->setEnabled(CanRotate(Canvas()));
   rotateCounterclockwise_->setEnabled(CanRotate(Canvas()));
   turns->addStretch(1);
@@ -401,12 +477,19 @@ QWidget* IconEditor::CreateActionRows() {
     button->setToolTip(WithKey(shift.hint, QString::fromUtf8(shift.arrow)));
     button->setAccessibleName(FromUtf8(shift.hint));  // not the arrow's name
     ReachedByTab(button);
-    connect(button, &QToolButton::clicked, this, [this, dx = shift.dx, dy = shift.dy] {
-      Edit([dx, dy](IconCanvas& canvas) { return Shift(canvas, dx, dy); });
-    });
+    connect(button, &QToolButton::clicked, this,
+            [this, dx = shift.dx, dy = shift.dy] { MoveOrShift(dx, dy); });
     others->addWidget(button);
   }
   AddActionButton(others, "Clear", texts::kActionClear, ClearCanvas);
+  grid_ = new QCheckBox(FromUtf8(texts::kShowGrid), rows);
+  grid_->setObjectName(QStringLiteral("Grid"));
+  grid_->setChecked(true);
+  grid_->setToolTip(WithKey(
+      texts::kShowGrid, QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::PortableText)));
+  ReachedByTab(grid_);
+  connect(grid_, &QCheckBox::toggled, canvasView_, &IconCanvasView::SetGridShown);
+  others->addWidget(grid_);
   others->addStretch(1);
   const auto addHistoryButton = [&](const char* name, std::string_view text, const char* key,
                                     void (IconEditor::*handler)()) {
@@ -471,10 +554,28 @@ void IconEditor::CreateShortcuts() {
                 [this, chosen = tool.tool] { SetTool(chosen); });
   }
   for (const ShiftKey& shift : kShiftKeys) {
-    AddShortcut(shift.name, {QKeySequence(shift.key)}, [this, dx = shift.dx, dy = shift.dy] {
-      Edit([dx, dy](IconCanvas& canvas) { return Shift(canvas, dx, dy); });
-    });
+    AddShortcut(shift.name, {QKeySequence(shift.key)},
+                [this, dx = shift.dx, dy = shift.dy] { MoveOrShift(dx, dy); });
   }
+  AddShortcut("FlipHorizontallyKey", {QKeySequence(Qt::Key_H)}, [this] { Edit(FlipHorizontally); });
+  AddShortcut("FlipVerticallyKey", {QKeySequence(Qt::SHIFT | Qt::Key_H)},
+              [this] { Edit(FlipVertically); });
+  AddShortcut("RotateClockwiseKey", {QKeySequence(Qt::Key_R)}, [this] { Edit(RotateClockwise); });
+  AddShortcut("RotateCounterclockwiseKey", {QKeySequence(Qt::SHIFT | Qt::Key_R)},
+              [this] { Edit(RotateCounterclockwise); });
+  for (const ZoomKey& zoom : kZoomKeys) {
+    AddShortcut("ZoomKey", {QKeySequence(Qt::CTRL | zoom.key)},
+                [this, chosen = zoom.zoom] { SetZoom(chosen); });
+  }
+  AddShortcut("GridKey", {QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] { grid_->toggle(); });
+  AddShortcut("TransparentKey", {QKeySequence(Qt::Key_X)}, [this] { ToggleTransparent(); });
+  AddShortcut("SelectAll", {QKeySequence(Qt::CTRL | Qt::Key_A)},
+              [this] { Shows(tools_.SelectAll()); });
+  AddShortcut("Delete", {QKeySequence(Qt::Key_Delete)},
+              [this] { Shows(tools_.DeleteSelection()); });
+  AddShortcut("Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { Copy(); });
+  AddShortcut("Cut", {QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { Cut(); });
+  AddShortcut("Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { Paste(); });
 }
 
 // --- state
@@ -608,6 +709,7 @@ void IconEditor::Shows(const EditorTools::Outcome& outcome) {
   }
   if (outcome.paintChanged) ShowPaint();
   if (outcome.toolChanged) ShowTool();
+  if (outcome.selectionChanged) canvasView_->SetSelection(tools_.Selection());
   if (outcome.stepEnded) AfterStep();
 }
 
@@ -632,12 +734,6 @@ void IconEditor::RebuildUsedColours() {
   int index = 0;
   for (const Colour colour : shownUsedColours_)
     AddPaletteButton(usedColoursLayout_, index++, colour);
-  // An icon without colours still keeps a row's height, so the palette does not jump.
-  if (shownUsedColours_.empty()) {
-    auto* spacer = new QWidget(usedColours_);
-    spacer->setFixedSize(16, 20);
-    usedColoursLayout_->addWidget(spacer, 0, 0);
-  }
   ChainTabOrder();
 }
 
@@ -651,12 +747,16 @@ void IconEditor::ChainTabOrder() {
     previous = widget;
   };
   for (const auto& [tool, button] : toolButtons_) chain(button);
+  chain(pixelPerfect_);
+  chain(mirrorLeftRight_);
+  chain(mirrorTopBottom_);
   chain(swatch_);
   chain(transparentChoice_);
   for (QToolButton* button : usedColours_->findChildren<QToolButton*>()) chain(button);
   for (QToolButton* button : basicColours_->findChildren<QToolButton*>()) chain(button);
-  chain(grid_);
+  for (QToolButton* button : paletteFiles_->findChildren<QToolButton*>()) chain(button);
   for (QWidget* button : actionRows_->findChildren<QToolButton*>()) chain(button);
+  chain(grid_);
   for (QWidget* button : dialogButtons_->findChildren<QPushButton*>()) chain(button);
 }
 
@@ -682,12 +782,164 @@ void IconEditor::ChooseColour() {
   SetPaint(FromQColor(dialog.selectedColor()));
 }
 
+QToolButton* IconEditor::AddToggleButton(const char* name, std::string_view text,
+                                         std::string_view hint, bool checked) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(FromUtf8(text));
+  if (!hint.empty()) button->setToolTip(FromUtf8(hint));
+  button->setCheckable(true);
+  button->setChecked(checked);
+  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  ReachedByTab(button);
+  return button;
+}
+
+const std::vector<Colour>& IconEditor::BasicGroup() {
+  return LoadedBasicGroup();
+}
+
+void IconEditor::SetBasicGroup(std::vector<Colour> colours) {
+  LoadedBasicGroup() = std::move(colours);
+}
+
+void IconEditor::RebuildBasicColours() {
+  while (QLayoutItem* item = basicColoursLayout_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  int index = 0;
+  for (const Colour colour : BasicGroup()) AddPaletteButton(basicColoursLayout_, index++, colour);
+}
+
+void IconEditor::SetMirror(MirrorAxes axes) {
+  tools_.SetMirror(axes);
+  mirrorLeftRight_->setChecked(axes.leftRight);
+  mirrorTopBottom_->setChecked(axes.topBottom);
+  canvasView_->SetMirror(axes);
+}
+
+void IconEditor::MoveOrShift(int dx, int dy) {
+  if (tools_.Selection()) {
+    Shows(tools_.MoveSelection(dx, dy));
+    return;
+  }
+  Edit([dx, dy](IconCanvas& canvas) { return Shift(canvas, dx, dy); });
+}
+
+void IconEditor::ToggleTransparent() {
+  if (Paint() != kTransparent) {
+    colourBeforeTransparent_ = Paint();
+    SetPaint(kTransparent);
+  } else {
+    SetPaint(colourBeforeTransparent_);
+  }
+}
+
+// --- the clipboard
+
+void IconEditor::Copy() {
+  // As PNG with alpha for other programs, and under our own type for our own pastes.
+  const QByteArray png = EncodeIconPng(ImageOfCanvas(tools_.SelectedPixels()));
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("image/png"), png);
+  data->setData(kIconMimeType, png);
+  QApplication::clipboard()->setMimeData(data);
+}
+
+void IconEditor::Cut() {
+  Copy();
+  if (tools_.Selection()) {
+    Shows(tools_.DeleteSelection());
+  } else {
+    Edit(ClearCanvas);
+  }
+}
+
+void IconEditor::Paste() {
+  RunHandler(this, [this] {
+    Shows(tools_.Paste(ClipboardPixels(), FirstCellInView()));
+    SetTool(DrawingTool::kSelect);
+  });
+}
+
+PixelPoint IconEditor::FirstCellInView() const {
+  const QPoint corner = canvasView_->mapFrom(canvasArea_->viewport(), QPoint(0, 0));
+  const PixelPoint cell = canvasView_->PixelAt(corner);
+  return {std::max(cell.x, 0), std::max(cell.y, 0)};
+}
+
+// --- palette files
+
+std::optional<std::string> IconEditor::ChoosePaletteFile(bool save) {
+  InstallQtTranslations();
+  QFileDialog dialog(this);
+  dialog.setObjectName(save ? QStringLiteral("SavePaletteDialog")
+                            : QStringLiteral("OpenPaletteDialog"));
+  dialog.setWindowTitle(FromUtf8(save ? texts::kSavePalette : texts::kOpenPalette));
+  const QString gimp = FromUtf8(texts::kGimpPaletteFilter);
+  const QString list = FromUtf8(texts::kColourListFilter);
+  dialog.setNameFilters({gimp, list, FromUtf8(texts::kAllFilesFilterName)});
+  dialog.setOption(QFileDialog::DontUseNativeDialog, !nativeDialogs_);
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("gpl"));
+    // A name without an extension takes the chosen format's.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, list](const QString& filter) {
+      dialog.setDefaultSuffix(filter == list ? QStringLiteral("hex") : QStringLiteral("gpl"));
+    });
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+void IconEditor::OpenPalette() {
+  const std::optional<std::string> path = ChoosePaletteFile(false);
+  if (!path) return;
+  RunHandler(this, [this, &path] {
+    // A bad line refuses the whole file before anything changes.
+    std::vector<Colour> colours = LoadPalette(*path);
+    if (colours.empty()) return;
+    SetBasicGroup(std::move(colours));
+    RebuildBasicColours();
+    ChainTabOrder();
+  });
+}
+
+void IconEditor::SavePalette() {
+  const std::optional<std::string> path = ChoosePaletteFile(true);
+  if (!path) return;
+  RunHandler(this, [&path] { tavmiro::SavePalette(*path, BasicGroup()); });
+}
+
 // --- closing
 
 bool IconEditor::ConfirmDiscard() {
   // Escape and the close box answer いいえ: nothing drawn is lost.
   return AskQuestion(this, QStringLiteral("ConfirmDiscardBox"), FromUtf8(texts::kDiscardEditsText),
                      {false, Answer::kNo, Answer::kNo}) == Answer::kYes;
+}
+
+void IconEditor::accept() {
+  Shows(tools_.FinishStroke());
+  if (tools_.HoldsPaste()) {
+    Shows(tools_.PlaceSelection());
+    return;
+  }
+  QDialog::accept();
+}
+
+void IconEditor::keyPressEvent(QKeyEvent* event) {
+  // Escape drops the selection (a paste's pixels with it); only without one does it close.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && Selection()) {
+    Shows(tools_.FinishStroke());
+    Shows(tools_.DropSelection());
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void IconEditor::reject() {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ class QAction;
 class QCheckBox;
 class QDialogButtonBox;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -54,14 +56,29 @@ class IconEditor : public QDialog {
   void ZoomOut();
   bool GridShown() const;
   void SetGridShown(bool shown);
+  MirrorAxes Mirror() const { return tools_.Mirror(); }
+  void SetMirror(MirrorAxes axes);
+  bool PixelPerfect() const { return tools_.PixelPerfect(); }
+  const std::optional<Rect>& Selection() const { return tools_.Selection(); }
+  // The colours of the 基本の色 group: the basic colours, or the palette loaded last while the
+  // program runs.
+  static const std::vector<Colour>& BasicGroup();
+  // What a loaded palette does; the group's buttons follow in every editor opened after it.
+  static void SetBasicGroup(std::vector<Colour> colours);
   QString StatusText() const;
 
   // The canvas widget, and where pixel (x, y) sits on it (its centre): tests point there.
   QWidget* CanvasWidget() const;
   QPoint PixelCentre(PixelPoint pixel) const;
 
-  // Cancel, Escape and the close box: after a change the user is asked first.
+  // Cancel, Escape and the close box: after a change the user is asked first. Escape drops a
+  // selection first, if there is one.
   void reject() override;
+  // OK and Return: a pasted picture still floating is placed first, and the dialog stays.
+  void accept() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* CreateToolColumn();
@@ -70,7 +87,10 @@ class IconEditor : public QDialog {
   QToolButton* AddToolButton(QGridLayout* layout, int index, const ToolKey& tool);
   void AddPaletteButton(QGridLayout* layout, int index, Colour colour);
   QToolButton* AddActionButton(QLayout* layout, const char* name, std::string_view text,
-                               Rect (*action)(IconCanvas&));
+                               Rect (*action)(IconCanvas&), const QKeySequence& key = {});
+  QToolButton* AddToggleButton(const char* name, std::string_view text, std::string_view hint,
+                               bool checked);
+  void RebuildBasicColours();
   void CreateShortcuts();
   void FitToScreen(const QWidget* parent);
   bool FitCanvasInto(QSize room);  // true when the dialog then fits the room
@@ -90,6 +110,17 @@ class IconEditor : public QDialog {
   void AfterStep();  // palette, undo and redo after a step
   void Undo();
   void Redo();
+  // The arrow keys: the selection moves when there is one, else the whole icon shifts.
+  void MoveOrShift(int dx, int dy);
+  void ToggleTransparent();
+  void Copy();
+  void Cut();
+  void Paste();
+  // The top-left cell of the canvas in view: where a paste goes when there was no selection.
+  PixelPoint FirstCellInView() const;
+  std::optional<std::string> ChoosePaletteFile(bool save);
+  void OpenPalette();
+  void SavePalette();
   void ChooseColour();
   void RebuildUsedColours();
   void ShowPaint();
@@ -111,6 +142,13 @@ class IconEditor : public QDialog {
   QWidget* usedColours_ = nullptr;
   QGridLayout* usedColoursLayout_ = nullptr;
   QWidget* basicColours_ = nullptr;
+  QGridLayout* basicColoursLayout_ = nullptr;
+  QToolButton* mirrorLeftRight_ = nullptr;
+  QToolButton* mirrorTopBottom_ = nullptr;
+  QToolButton* pixelPerfect_ = nullptr;
+  QWidget* paletteFiles_ = nullptr;
+  // The colour X gives back after it chose 透明.
+  Colour colourBeforeTransparent_ = colours::kBlack;
   QVBoxLayout* toolColumnLayout_ = nullptr;
   QWidget* previewColumn_ = nullptr;
   QWidget* actionRows_ = nullptr;

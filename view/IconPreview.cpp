@@ -16,7 +16,8 @@ constexpr Colour kDarkPreview = Rgb(0x40, 0x40, 0x40);
 constexpr int kSquare = 4;
 constexpr int kBackgrounds = 4;
 
-// The canvas as a picture with alpha: transparent pixels fully transparent.
+}  // namespace
+
 QImage ImageOfCanvas(const IconCanvas& canvas) {
   QImage image(canvas.Width(), canvas.Height(), QImage::Format_ARGB32);
   for (int y = 0; y < canvas.Height(); ++y) {
@@ -29,8 +30,6 @@ QImage ImageOfCanvas(const IconCanvas& canvas) {
   }
   return image;
 }
-
-}  // namespace
 
 IconPreview::IconPreview(const IconCanvas& canvas, QWidget* parent)
     : QWidget(parent), canvas_(canvas) {

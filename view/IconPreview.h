@@ -2,11 +2,16 @@
 // The pixel editor's previews: the icon at 1x and 2x over the tool-bar face, white, dark grey and
 // the checkerboard, as Quenlar shows it on those backgrounds.
 
+#include <QImage>
 #include <QWidget>
 
 #include "editing/IconCanvas.h"
 
 namespace tavmiro {
+
+// The canvas as a picture with alpha: transparent pixels fully transparent (alpha 0), the others
+// opaque. What the previews draw and what the editor copies.
+QImage ImageOfCanvas(const IconCanvas& canvas);
 
 class IconPreview : public QWidget {
  public:

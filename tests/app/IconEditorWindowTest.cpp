@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -154,6 +156,69 @@ TEST_F(IconEditorWindowTest, OkPutsTheDrawingIntoTheSlotAndMarksTheSetModified) 
   EXPECT_EQ(window->State().ImageList1.ImageAt(3), before.ImageAt(3));
   EXPECT_FALSE(window->State().Modified());
   EXPECT_FALSE(window->Undo1->isEnabled());
+}
+
+bool HasTransparentPixel(const Image& icon) {
+  return std::any_of(icon.mask.begin(), icon.mask.end(), [](std::uint8_t bit) { return bit != 0; });
+}
+
+// The keys and the pointer as a user gives them: M, a drag over cells (0, 0) to (7, 7), Delete,
+// E and a click on (15, 15), Return. Exactly those 65 cells become transparent in the slot.
+TEST_F(IconEditorWindowTest, SelectionDeleteAndEraserReachTheSlot) {
+  auto window = Open();
+  // The default icons all have transparent pixels: one is made opaque first, in the editor, by
+  // the fill with Shift, which replaces every transparent pixel.
+  const int slot = 5;
+  window->ListBox1->SelectSlot(slot);
+  ModalDialogDriver driver;
+  driver.Expect<IconEditor>([&](IconEditor* editor) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->SetPaint(kStored);
+    QTest::keyClick(editor, Qt::Key_G);
+    const std::vector<std::uint8_t>& mask = window->State().ImageList1.ImageAt(slot).mask;
+    const auto at = std::find(mask.begin(), mask.end(), 1);
+    ASSERT_NE(at, mask.end());
+    const int index = static_cast<int>(at - mask.begin());
+    QTest::mouseClick(editor->CanvasWidget(), Qt::LeftButton, Qt::ShiftModifier,
+                      editor->PixelCentre({index % 16, index / 16}));
+    QTest::keyClick(editor, Qt::Key_Return);
+  });
+  window->EditIcon1->trigger();
+  ASSERT_TRUE(driver.Done());
+  const TImageList before = window->State().ImageList1;
+  ASSERT_FALSE(HasTransparentPixel(before.ImageAt(slot)));
+
+  driver.Expect<IconEditor>([&](IconEditor* editor) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    QWidget* canvas = editor->CanvasWidget();
+    QTest::keyClick(editor, Qt::Key_M);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, editor->PixelCentre({0, 0}));
+    QTest::mouseMove(canvas, editor->PixelCentre({4, 3}));
+    QTest::mouseMove(canvas, editor->PixelCentre({7, 7}));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, editor->PixelCentre({7, 7}));
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_E);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, editor->PixelCentre({15, 15}));
+    QTest::keyClick(editor, Qt::Key_Return);
+  });
+  window->EditIcon1->trigger();
+  ASSERT_TRUE(driver.Done());
+
+  const Image& icon = window->State().ImageList1.ImageAt(slot);
+  int transparent = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y * 16 + x);
+      const bool expected = (x <= 7 && y <= 7) || (x == 15 && y == 15);
+      EXPECT_EQ(icon.mask[at] != 0, expected) << x << ", " << y;
+      if (!expected) {
+        EXPECT_EQ(icon.pixels[at], before.ImageAt(slot).pixels[at]) << x << ", " << y;
+      }
+      transparent += icon.mask[at] != 0;
+    }
+  }
+  EXPECT_EQ(transparent, 65);
+  EXPECT_TRUE(window->State().Modified());
 }
 
 TEST_F(IconEditorWindowTest, CancelAfterDrawingLeavesEverythingAsItWas) {

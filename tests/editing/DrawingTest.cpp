@@ -408,3 +408,25 @@ TEST(DrawingTest, BasicColoursAreTheSixteenAsStored) {
 
 }  // namespace
 }  // namespace tavmiro
+
+namespace tavmiro {
+namespace {
+
+// Mirror drawing draws a line between mirrored ends: that must be the mirror image of the line.
+TEST(LinePointsTest, LineBetweenMirroredEndsIsTheMirrorImage) {
+  const PointMirror mirrors[] = {{5, 5, true, false}, {5, 5, false, true}, {5, 5, true, true}};
+  for (int from = 0; from < 25; ++from) {
+    for (int to = 0; to < 25; ++to) {
+      const PixelPoint a{from % 5, from / 5};
+      const PixelPoint b{to % 5, to / 5};
+      for (const PointMirror& mirror : mirrors) {
+        std::vector<PixelPoint> expected;
+        for (const PixelPoint point : LinePoints(a, b)) expected.push_back(mirror(point));
+        EXPECT_EQ(LinePoints(mirror(a), mirror(b)), expected);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavmiro

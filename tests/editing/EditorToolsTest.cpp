@@ -250,9 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
                  DrawingTool::kPencil,
                  kRed,
                  {Press(1, 1), Move(3, 1), Release(), ShiftPress(7, 1), Move(7, 3), Release()},
+                 // The corner at (7, 1) is left out: the pencil is pixel-perfect.
                  [] {
                    return Canvas16(
-                       {{1, ".rrrrrrr........"}, {2, ".......r........"}, {3, ".......r........"}});
+                       {{1, ".rrrrrr........."}, {2, ".......r........"}, {3, ".......r........"}});
                  },
                  2,
                  {1, 1, 8, 4},

@@ -119,5 +119,25 @@ TEST(IconCanvasTest, UnionOfRectangles) {
   EXPECT_EQ(Union({5, 0, 6, 3}, {}).right, 6);
 }
 
+// A pasted picture comes in with its mask, its colours as the file keeps them, cut to the side.
+TEST(IconCanvasTest, CanvasFromBitmapsTakesTheMaskAndStoredColours) {
+  MaskedBitmap bitmaps{Bitmap(3, 2), Bitmap(3, 2)};  // both white
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) bitmaps.mask.SetPixel(x, y, colours::kBlack);
+  }
+  bitmaps.image.SetPixel(0, 0, Rgb(0x12, 0x34, 0x56));
+  bitmaps.image.SetPixel(1, 0, Rgb(0xFF, 0x00, 0x00));
+  bitmaps.mask.SetPixel(1, 0, colours::kWhite);
+  const IconCanvas canvas = CanvasFromBitmaps(bitmaps, 256);
+  ASSERT_EQ(canvas.Width(), 3);
+  EXPECT_EQ(canvas.At({0, 0}), Rgb(0x10, 0x31, 0x52));
+  EXPECT_EQ(canvas.At({1, 0}), kTransparent);
+  EXPECT_EQ(canvas.At({2, 1}), colours::kWhite);
+  const IconCanvas cut = CanvasFromBitmaps(bitmaps, 2);
+  EXPECT_EQ(cut.Width(), 2);
+  EXPECT_EQ(cut.Height(), 2);
+  EXPECT_EQ(cut.At({0, 0}), Rgb(0x10, 0x31, 0x52));
+}
+
 }  // namespace
 }  // namespace tavmiro

@@ -23,6 +23,7 @@
 #include "pictures/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/editing/CanvasArt.h"
+#include "tests/view/IconEditorFixture.h"
 
 namespace tavmiro {
 namespace {
@@ -30,48 +31,11 @@ namespace {
 using test::ArtOf;
 using test::Canvas16;
 using test::CanvasOf;
+using test::IconEditorTest;
 using test::ModalDialogDriver;
 
 constexpr Colour kRed = Rgb(0xFF, 0x00, 0x00);
 constexpr Colour kBlue = Rgb(0x00, 0x00, 0xFF);
-
-class IconEditorTest : public ::testing::Test {
- protected:
-  void Open(const IconCanvas& canvas) {
-    editor_ = std::make_unique<IconEditor>(canvas, QStringLiteral("開く"), false);
-    editor_->show();
-    // Its keys work once it is the active window.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
-  }
-  QWidget* Canvas() { return editor_->CanvasWidget(); }
-  void Press(PixelPoint pixel, Qt::MouseButton button = Qt::LeftButton,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mousePress(Canvas(), button, modifiers, editor_->PixelCentre(pixel));
-  }
-  void Move(PixelPoint pixel) { QTest::mouseMove(Canvas(), editor_->PixelCentre(pixel)); }
-  void Release(PixelPoint pixel, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseRelease(Canvas(), button, Qt::NoModifier, editor_->PixelCentre(pixel));
-  }
-  void Drag(PixelPoint from, PixelPoint to, Qt::MouseButton button = Qt::LeftButton) {
-    Press(from, button);
-    Move(to);
-    Release(to, button);
-  }
-  // What the screen shows of a pixel of the canvas (its top-left corner, off the grid line).
-  Colour ShownColour(PixelPoint pixel) {
-    const QImage shown = Canvas()->grab().toImage();
-    const int zoom = editor_->Zoom();
-    return FromQColor(shown.pixelColor(pixel.x * zoom + 2, pixel.y * zoom + 2));
-  }
-  template <typename Widget>
-  Widget* Find(const char* name) {
-    auto* widget = editor_->findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-
-  std::unique_ptr<IconEditor> editor_;
-};
 
 TEST_F(IconEditorTest, CaptionZoomAndGridAtStart) {
   Open(Canvas16({}));
@@ -148,13 +112,14 @@ TEST_F(IconEditorTest, TabReachesEveryControlWithAVisibleFocus) {
   }
   EXPECT_EQ(unmarked.join(u' ').toStdString(), "");
   const QStringList expected = {
-      "Tool0", "Tool1", "Tool2", "Tool3", "Tool4", "Tool5", "CurrentColour", "TransparentChoice",
+      "Tool0", "Tool1", "Tool2", "Tool3", "Tool4", "Tool5", "Tool6", "PixelPerfect",
+      "MirrorLeftRight", "MirrorTopBottom", "CurrentColour", "TransparentChoice",
       // the used colours, then the basic ones, named by their values
       "#FF0000", "#123456", "#000000", "#840000", "#008400", "#848400", "#000084", "#840084",
       "#008484", "#848484", "#C6C6C6", "#FF0000", "#00FF00", "#FFFF00", "#0000FF", "#FF00FF",
-      "#00FFFF", "#FFFFFF", "Grid", "FlipHorizontally", "FlipVertically", "RotateClockwise",
-      "RotateCounterclockwise", "ShiftLeftButton", "ShiftRightButton", "ShiftUpButton",
-      "ShiftDownButton", "Clear",
+      "#00FFFF", "#FFFFFF", "OpenPalette", "SavePalette", "FlipHorizontally", "FlipVertically",
+      "RotateClockwise", "RotateCounterclockwise", "ShiftLeftButton", "ShiftRightButton",
+      "ShiftUpButton", "ShiftDownButton", "Clear", "Grid",
       // undo and redo are greyed: nothing to take back yet
       "OkButton", "CancelButton"};
   EXPECT_EQ(reached.join(u' ').toStdString(), expected.join(u' ').toStdString());
@@ -180,7 +145,12 @@ TEST_F(IconEditorTest, EachToolHasAKeyShownInItsToolTip) {
   Open(Canvas16({}));
   const ToolKeyRow rows[] = {
       {Qt::Key_E, "Tool1", DrawingTool::kEraser, "消しゴム (E)\nShift+クリック: 前の点から直線"},
-      {Qt::Key_G, "Tool2", DrawingTool::kFill, "塗りつぶし (G)"},
+      {Qt::Key_G, "Tool2", DrawingTool::kFill,
+       "塗りつぶし (G)\nShift+クリック: 同じ色をつながっていなくてもすべて置き換え"},
+      {Qt::Key_M, "Tool6", DrawingTool::kSelect,
+       "選択 (M)\nドラッグ: 選択、選択の中をドラッグ: 移動、矢印キー: 1 ピクセル移動\n"
+       "Delete: 透明にする、Esc: 選択解除、Ctrl+A: すべて選択\n"
+       "Ctrl+C: コピー、Ctrl+X: 切り取り、Ctrl+V: 貼り付け (Enter で確定、Esc で取り消し)"},
       {Qt::Key_I, "Tool3", DrawingTool::kPicker,
        "スポイト (I)\nどの道具でも Ctrl+クリック、色を取ると前の道具に戻る"},
       {Qt::Key_L, "Tool4", DrawingTool::kLine, "直線 (L)\nShift+クリック: 前の点から引く"},
@@ -195,7 +165,7 @@ TEST_F(IconEditorTest, EachToolHasAKeyShownInItsToolTip) {
     QTest::keyClick(QApplication::focusWidget(), row.key);
     EXPECT_EQ(editor_->Tool(), row.tool);
     int checked = 0;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
       checked += Find<QToolButton>(("Tool" + std::to_string(i)).c_str())->isChecked();
     EXPECT_EQ(checked, 1);
     auto* button = Find<QToolButton>(row.button);
