@@ -33,7 +33,7 @@
 #include "desktop/WindowTexts.h"
 #include "editing/CanvasZoom.h"
 #include "editing/Drawing.h"
-#include "editing/PaletteFile.h"
+#include "storage/PaletteFile.h"
 #include "pictures/ImageConversion.h"
 #include "pictures/PictureReaders.h"
 #include "pictures/QtText.h"

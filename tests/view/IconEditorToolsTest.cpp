@@ -21,7 +21,7 @@
 
 #include "desktop/IconClipboard.h"
 #include "editing/Drawing.h"
-#include "editing/PaletteFile.h"
+#include "storage/PaletteFile.h"
 #include "pictures/ImageConversion.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/editing/CanvasArt.h"

@@ -1,4 +1,4 @@
-#include "editing/PaletteFile.h"
+#include "storage/PaletteFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/Errors.h"
-#include "editing/Drawing.h"
 #include "tests/storage/StorageTestSupport.h"
 
 namespace tavmiro {
@@ -44,12 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PaletteCase{"ColourListWithAndWithoutHash",
                                   "ff0000\n#00FF00\n\n0000ff",
                                   {Rgb(0xFF, 0, 0), Rgb(0, 0xFF, 0), Rgb(0, 0, 0xFF)}},
-                      PaletteCase{"ColoursRoundedToTheStoredBits",
-                                  "123456\n",
-                                  {QuantisedPaint(Rgb(0x12, 0x34, 0x56))}},
+                      PaletteCase{
+                          "ColoursRoundedToTheStoredBits", "123456\n", {Rgb(0x10, 0x31, 0x52)}},
                       PaletteCase{"DuplicatesAfterRoundingMerged",
                                   "GIMP Palette\n16 32 48\n17 33 49\n16 32 48\n1 2 3\n",
-                                  {QuantisedPaint(Rgb(16, 32, 48)), Rgb(0, 0, 0)}},
+                                  {Rgb(16, 33, 49), Rgb(0, 0, 0)}},
                       PaletteCase{"EmptyFileHasNoColours", "", {}},
                       PaletteCase{"HeaderAloneHasNoColours", "GIMP Palette\n", {}}));
 
@@ -94,12 +92,12 @@ TEST(PaletteFileTest, AtMostTheLimitOfColoursIsKept) {
   }
   const std::vector<Colour> colours = ReadPalette("GIMP Palette\n" + text);
   ASSERT_EQ(colours.size(), kMaxPaletteColours);
-  EXPECT_EQ(colours.back(), QuantisedPaint(Rgb(31 * 8, 7 * 8, 0)));
+  EXPECT_EQ(colours.back(), Rgb(255, 57, 0));
 }
 
 TEST(PaletteFileTest, BothFormatsRoundTripThroughFiles) {
-  const std::vector<Colour> colours = {QuantisedPaint(Rgb(0x12, 0x34, 0x56)), Rgb(0, 0, 0),
-                                       Rgb(0xFF, 0xFF, 0xFF), QuantisedPaint(Rgb(0x80, 0, 0x80))};
+  const std::vector<Colour> colours = {Rgb(0x10, 0x31, 0x52), Rgb(0, 0, 0), Rgb(0xFF, 0xFF, 0xFF),
+                                       Rgb(0x84, 0, 0x84)};
   test::TemporaryFolder folder;
   for (const char* name : {"colours.gpl", "colours.hex", "colours.HEX", "colours"}) {
     SavePalette(folder / name, colours);

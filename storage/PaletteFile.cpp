@@ -1,4 +1,4 @@
-#include "editing/PaletteFile.h"
+#include "storage/PaletteFile.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
-#include "editing/Drawing.h"
+#include "iconset/ColourPacking.h"
 #include "storage/File.h"
 
 namespace tavmiro {
@@ -94,7 +94,7 @@ std::vector<Colour> ReadPalette(std::string_view text) {
     if (line.empty() || (gimp && IsGimpNote(line))) continue;
     const std::optional<Colour> colour = gimp ? GimpColour(line) : ListColour(line);
     if (!colour) RefuseLine(number);
-    const Colour stored = QuantisedPaint(*colour);
+    const Colour stored = StoredColour(*colour);  // as the icon set gives it back
     if (colours.size() < kMaxPaletteColours &&
         std::find(colours.begin(), colours.end(), stored) == colours.end()) {
       colours.push_back(stored);
