@@ -33,10 +33,10 @@
 #include "desktop/WindowTexts.h"
 #include "editing/CanvasZoom.h"
 #include "editing/Drawing.h"
-#include "storage/PaletteFile.h"
 #include "pictures/ImageConversion.h"
 #include "pictures/PictureReaders.h"
 #include "pictures/QtText.h"
+#include "storage/PaletteFile.h"
 #include "view/IconCanvasView.h"
 #include "view/IconPreview.h"
 

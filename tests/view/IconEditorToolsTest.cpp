@@ -21,8 +21,8 @@
 
 #include "desktop/IconClipboard.h"
 #include "editing/Drawing.h"
-#include "storage/PaletteFile.h"
 #include "pictures/ImageConversion.h"
+#include "storage/PaletteFile.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/editing/CanvasArt.h"
 #include "tests/view/IconEditorFixture.h"
