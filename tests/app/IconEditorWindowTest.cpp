@@ -18,6 +18,7 @@
 
 #include "app/TTavmiro.h"
 #include "pictures/ImageConversion.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "view/IconEditor.h"
 #include "view/SlotList.h"
@@ -30,14 +31,8 @@ using test::ModalDialogDriver;
 constexpr Colour kUnstored = Rgb(0x12, 0x34, 0x56);
 constexpr Colour kStored = Rgb(0x10, 0x31, 0x52);  // what the file keeps of it
 
-class IconEditorWindowTest : public ::testing::Test {
+class IconEditorWindowTest : public test::WindowFixture {
  protected:
-  std::unique_ptr<TTavmiro> Open() {
-    auto window = std::make_unique<TTavmiro>(TTavmiro::Options{
-        directory_.filePath(QStringLiteral("Quenlar.def")).toStdString(), false, {}, {}});
-    window->show();
-    return window;
-  }
   // Clicks the button once the driver's action has returned: a box it opens is the driver's next.
   static void Click(IconEditor* editor, const char* button) {
     auto* found = editor->findChild<QPushButton*>(QString::fromLatin1(button));
@@ -60,8 +55,6 @@ class IconEditorWindowTest : public ::testing::Test {
     ADD_FAILURE() << "the icon has no opaque pixel";
     return {};
   }
-
-  QTemporaryDir directory_;
 };
 
 // Under a window manager the frame comes a moment after the window is shown; the offscreen

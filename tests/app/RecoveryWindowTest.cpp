@@ -15,6 +15,7 @@
 #include "commands/Recovery.h"
 #include "commands/ReservedNames.h"
 #include "storage/IconSetFile.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "view/SlotList.h"
 
@@ -41,16 +42,10 @@ TImageList SetIn(const std::string& path) {
   return set;
 }
 
-class RecoveryWindowTest : public ::testing::Test {
+class RecoveryWindowTest : public test::WindowFixture {
  protected:
   std::unique_ptr<TTavmiro> Open(const std::string& fileToOpen = {}) {
-    auto window = std::make_unique<TTavmiro>(
-        TTavmiro::Options{Path("Quenlar.def"), false, fileToOpen, recoveryFolder});
-    window->show();
-    return window;
-  }
-  std::string Path(const char* name) const {
-    return directory_.filePath(QString::fromUtf8(name)).toStdString();
+    return WindowFixture::Open(fileToOpen, recoveryFolder);
   }
   // A pair left by a program that has ended.
   void SaveDeadPair(const std::string& id, const TImageList& set, const std::string& file) {
@@ -73,7 +68,6 @@ class RecoveryWindowTest : public ::testing::Test {
     }
   }
 
-  QTemporaryDir directory_;
   std::string recoveryFolder = Path("state/tavmiro");
 };
 

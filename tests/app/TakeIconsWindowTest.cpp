@@ -12,6 +12,7 @@
 #include "app/TTavmiro.h"
 #include "commands/Commands.h"
 #include "storage/IconSetFile.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "view/SlotList.h"
 #include "view/TakeIconsDialog.h"
@@ -21,16 +22,7 @@ namespace {
 
 using test::ModalDialogDriver;
 
-class TakeIconsWindowTest : public ::testing::Test {
- protected:
-  std::unique_ptr<TTavmiro> Open() {
-    auto window = std::make_unique<TTavmiro>(TTavmiro::Options{
-        directory_.filePath(QStringLiteral("Quenlar.def")).toStdString(), false, {}, {}});
-    window->show();
-    return window;
-  }
-  QTemporaryDir directory_;
-};
+using TakeIconsWindowTest = test::WindowFixture;
 
 TEST_F(TakeIconsWindowTest, MenuItemSitsBelowTheIconEditorItem) {
   auto window = Open();
@@ -47,7 +39,7 @@ TEST_F(TakeIconsWindowTest, OkTakesTheCheckedSlotsOfAnotherSetAsOneStep) {
   for (int i = 0; i < own.ImageCount(); ++i) {
     other.AddImage(own.ImageAt(i == 10 ? 11 : i == 11 ? 10 : i));
   }
-  const std::string path = directory_.filePath(QStringLiteral("other.cmp")).toStdString();
+  const std::string path = Path("other.cmp");
   SaveIconSetFile(path, other);
   const TImageList before = own;
 

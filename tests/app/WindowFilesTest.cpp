@@ -16,6 +16,7 @@
 #include "app/TTavmiro.h"
 #include "commands/ReservedNames.h"
 #include "storage/IconSetFile.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/view/DropAt.h"
 #include "view/SlotList.h"
@@ -33,23 +34,17 @@ TImageList ThreeIcons(Colour colour) {
   return set;
 }
 
-class WindowFilesTest : public ::testing::Test {
+class WindowFilesTest : public test::WindowFixture {
  protected:
-  std::string File(const char* name) const {
-    return directory_.filePath(QString::fromLatin1(name)).toStdString();
-  }
+  std::string File(const char* name) const { return Path(name); }
   // The window as `tavmiro FILE` starts it, active, the list holding the focus.
   std::unique_ptr<TTavmiro> Start(const std::string& file) {
-    auto window =
-        std::make_unique<TTavmiro>(TTavmiro::Options{File("Quenlar.def"), false, file, {}});
-    window->show();
+    auto window = Open(file);
     QApplication::setActiveWindow(window.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->ListBox1->setFocus();
     return window;
   }
-
-  QTemporaryDir directory_;
 };
 
 TEST_F(WindowFilesTest, CtrlZRightAfterTheCommandLineOpenChangesNothing) {

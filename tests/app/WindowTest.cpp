@@ -33,6 +33,7 @@
 #include "pictures/ImageConversion.h"
 #include "storage/DefinitionFile.h"
 #include "storage/IconSetFile.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/desktop/ModalDialogDriver.h"
 #include "tests/view/DropAt.h"
 #include "view/SlotList.h"
@@ -48,16 +49,8 @@ void ClearFirstSlot(TTavmiro& window) {
   window.ToolButton5->click();
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public test::WindowFixture {
  protected:
-  std::unique_ptr<TTavmiro> Open() {
-    auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, {}, {}});
-    window->show();
-    return window;
-  }
-  std::string DefinitionPath() const {
-    return directory_.filePath(QStringLiteral("Quenlar.def")).toStdString();
-  }
   void SaveBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -75,8 +68,6 @@ class WindowTest : public ::testing::Test {
     const QRect rect = window.ListBox1->RowRect(row);
     return FromQColor(image.pixelColor(rect.left() + x, rect.top() + y));
   }
-
-  QTemporaryDir directory_;
 };
 
 TEST_F(WindowTest, CaptionTitleSizeAndFont) {
@@ -474,8 +465,7 @@ TEST_F(WindowTest, AFileOnTheCommandLineIsOpenedAfterTheDefinitionFileAndCountsA
   const std::string path = directory_.filePath(QStringLiteral("three.cmp")).toStdString();
   SaveIconSetFile(path, three);
 
-  auto window = std::make_unique<TTavmiro>(TTavmiro::Options{DefinitionPath(), false, path, {}});
-  window->show();
+  auto window = Open(path);
   EXPECT_EQ(window->State().ImageList1.ImageCount(), 87);  // merged: the later slots stay
   EXPECT_EQ(window->State().ImageList1.ImageAt(0), red);
   EXPECT_FALSE(window->State().Modified());
@@ -492,9 +482,7 @@ TEST_F(WindowTest, ADamagedFileOnTheCommandLineGivesTheErrorBoxAndTheWindowStill
     text = box->text();
     box->accept();
   });
-  auto window = std::make_unique<TTavmiro>(
-      TTavmiro::Options{DefinitionPath(), false, path.toStdString(), {}});
-  window->show();
+  auto window = Open(path.toStdString());
   EXPECT_TRUE(driver.Done());
   // The message says what is wrong; the line above it names the file.
   EXPECT_EQ(text, path + QStringLiteral("\n不正なストリーム フォーマット."));
