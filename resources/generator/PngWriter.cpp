@@ -38,16 +38,23 @@ std::vector<std::uint8_t> Compressed(const std::vector<std::uint8_t>& raw) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<Rgba>& pixels) {
-  if (width < 1 || height < 1 || pixels.size() != static_cast<std::size_t>(width) * height) {
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<Rgba>& pixels,
+                                    const std::vector<PngText>& texts) {
+  if (width < 1 || height < 1 ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     throw std::invalid_argument("EncodePng: pixel count does not match the size");
   }
-  std::vector<std::uint8_t> raw;
+  const std::size_t rowBytes = 1 + static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> raw(rowBytes * static_cast<std::size_t>(height));
+  std::uint8_t* at = raw.data();
+  const Rgba* pixel = pixels.data();
   for (int y = 0; y < height; ++y) {
-    raw.push_back(0);  // filter: none
-    for (int x = 0; x < width; ++x) {
-      const Rgba& p = pixels[static_cast<std::size_t>(y) * width + x];
-      raw.insert(raw.end(), {p.red, p.green, p.blue, p.alpha});
+    *at++ = 0;  // filter: none
+    for (int x = 0; x < width; ++x, ++pixel) {
+      *at++ = pixel->red;
+      *at++ = pixel->green;
+      *at++ = pixel->blue;
+      *at++ = pixel->alpha;
     }
   }
   std::vector<std::uint8_t> header;
@@ -57,6 +64,13 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<Rgb
 
   std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PutChunk(png, "IHDR", header);
+  for (const auto& [key, text] : texts) {
+    if (key.empty() || key.size() > 79) throw std::invalid_argument("EncodePng: text key size");
+    std::vector<std::uint8_t> entry(key.begin(), key.end());
+    entry.push_back(0);
+    entry.insert(entry.end(), text.begin(), text.end());
+    PutChunk(png, "tEXt", entry);
+  }
   PutChunk(png, "IDAT", Compressed(raw));
   PutChunk(png, "IEND", {});
   return png;
