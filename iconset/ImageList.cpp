@@ -95,6 +95,19 @@ Image Expand(const StoredImage& stored) {
   return image;
 }
 
+// The stored image holds the expanded one's pixels and mask, compared without expanding it.
+bool StoresTheSame(const StoredImage& stored, const Image& image) {
+  const std::size_t count = stored.colours.size();
+  if (image.pixels.size() != count || image.mask.size() != count) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned transparent = (stored.maskBits[i / 8] >> (7 - i % 8)) & 1u;
+    if (image.mask[i] != transparent || image.pixels[i] != UnpackPixel(stored.colours[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // One image shared by a set and its copies (the history's snapshots, a recovery writer's copy on
@@ -140,6 +153,8 @@ class SharedImage {
     const std::shared_ptr<const StoredImage> mine = Stored();
     const std::shared_ptr<const StoredImage> theirs = other.Stored();
     if (mine != nullptr && theirs != nullptr) return *mine == *theirs;
+    if (mine != nullptr) return StoresTheSame(*mine, other.Expanded());
+    if (theirs != nullptr) return StoresTheSame(*theirs, Expanded());
     return Expanded() == other.Expanded();
   }
 
@@ -196,7 +211,6 @@ bool TImageList::HasVisiblePixel(int index) const {
 
 void TImageList::DrawImage(Bitmap& surface, int x, int y, int index) const {
   if (index < 0 || index >= ImageCount()) return;
-  const Image& image = ImageAt(index);
   const bool drawMask = imageType_ == tavmiro::ImageType::itMask;
   const bool fillBackground = bkColor_ != colours::kNone;
   const Colour background = PlainColour(bkColor_, kDefaultBackground);
@@ -205,22 +219,34 @@ void TImageList::DrawImage(Bitmap& surface, int x, int y, int index) const {
   if (drawingStyle_ == tavmiro::DrawingStyle::dsFocus) blendShare = 1;
   if (drawingStyle_ == tavmiro::DrawingStyle::dsSelected) blendShare = 2;
 
-  for (int row = 0; row < height_; ++row) {
-    for (int column = 0; column < width_; ++column) {
-      const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-                             static_cast<std::size_t>(column);
-      const bool transparent = image.mask[at] != 0;
-      if (drawMask) {
-        surface.SetPixel(x + column, y + row, transparent ? colours::kWhite : colours::kBlack);
-      } else if (transparent) {
-        if (fillBackground) surface.SetPixel(x + column, y + row, background);
-      } else {
-        Colour colour = image.pixels[at];
-        if (blendShare != 0) colour = Blend(colour, blend, blendShare);
-        surface.SetPixel(x + column, y + row, colour);
+  const auto draw = [&](const auto& colourAt, const auto& transparentAt) {
+    for (int row = 0; row < height_; ++row) {
+      for (int column = 0; column < width_; ++column) {
+        const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                               static_cast<std::size_t>(column);
+        const bool transparent = transparentAt(at);
+        if (drawMask) {
+          surface.SetPixel(x + column, y + row, transparent ? colours::kWhite : colours::kBlack);
+        } else if (transparent) {
+          if (fillBackground) surface.SetPixel(x + column, y + row, background);
+        } else {
+          Colour colour = colourAt(at);
+          if (blendShare != 0) colour = Blend(colour, blend, blendShare);
+          surface.SetPixel(x + column, y + row, colour);
+        }
       }
     }
+  };
+  // A stored image is drawn from its stored form: the list shows a set without expanding it.
+  const SharedImage& shared = *images_[static_cast<std::size_t>(index)];
+  if (const std::shared_ptr<const StoredImage> stored = shared.Stored()) {
+    draw([&](std::size_t at) { return UnpackPixel(stored->colours[at]); },
+         [&](std::size_t at) { return ((stored->maskBits[at / 8] >> (7 - at % 8)) & 1u) != 0; });
+    return;
   }
+  const Image& image = shared.Expanded();
+  draw([&](std::size_t at) { return image.pixels[at]; },
+       [&](std::size_t at) { return image.mask[at] != 0; });
 }
 
 void TImageList::CopyImageToBitmap(int index, Bitmap& bitmap) const {
@@ -343,11 +369,16 @@ void TImageList::AddStoredImage(StoredImage image) {
   if (width_ % 8 != 0 || image.colours.size() != count || image.maskBits.size() != count / 8) {
     throw EInvalidOperation(std::string(messages::kInvalidImageSize));
   }
+  // Eight pixels to a mask byte, in a loop of fixed shifts that the compiler unrolls.
   std::uint16_t* colours = image.colours.data();
   const std::uint8_t* bits = image.maskBits.data();
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned transparent = (bits[i / 8] >> (7 - i % 8)) & 1u;
-    colours[i] &= static_cast<std::uint16_t>((transparent - 1u) & 0x7FFFu);
+  for (std::size_t byte = 0; byte < count / 8; ++byte) {
+    std::uint16_t* eight = colours + 8 * byte;
+    const unsigned mask = bits[byte];
+    for (unsigned k = 0; k < 8; ++k) {
+      const unsigned transparent = (mask >> (7 - k)) & 1u;
+      eight[k] &= static_cast<std::uint16_t>((transparent - 1u) & 0x7FFFu);
+    }
   }
   images_.push_back(std::make_shared<const SharedImage>(std::move(image)));
 }

@@ -505,6 +505,21 @@ TEST(ImageListTest, AStoredImageIsCleanedAndExpandsToItsColours) {
   same.SetSize(8, 2);
   same.AddImage(expected);
   EXPECT_EQ(set, same);
+  // Drawn from the stored form, as the expanded image draws, under every drawing setting.
+  for (const DrawingStyle style : {DrawingStyle::dsNormal, DrawingStyle::dsSelected}) {
+    for (const ImageType type : {ImageType::itImage, ImageType::itMask}) {
+      set.SetDrawingStyle(style);
+      same.SetDrawingStyle(style);
+      set.SetImageType(type);
+      same.SetImageType(type);
+      Bitmap fromStored(10, 4);
+      Bitmap fromExpanded(10, 4);
+      set.DrawImage(fromStored, 1, 1, 0);
+      same.DrawImage(fromExpanded, 1, 1, 0);
+      EXPECT_EQ(fromStored, fromExpanded);
+    }
+  }
+  EXPECT_NE(set.StoredImageAt(0), nullptr);
   EXPECT_EQ(set.ImageAt(0), expected);
   EXPECT_EQ(set.StoredImageAt(0), nullptr);
 }
