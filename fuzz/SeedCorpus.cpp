@@ -417,6 +417,41 @@ void ComponentStreamSeeds() {
        Joined(Record(defaults), Repeat({'x', '\r', '\n'}, kWorstSize)));
 }
 
+// ---- Icon themes' index.theme
+
+Bytes TextBytes(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
+
+void IndexThemeSeeds() {
+  const std::string folder = "index_theme";
+  Save(folder, "fixed-scalable-threshold.theme",
+       TextBytes("[Icon Theme]\nName=Seed\nInherits=parent,hicolor\n"
+                 "Directories=16x16/actions,scalable/actions,22x22/panel\n"
+                 "ScaledDirectories=16x16@2x/actions\n"
+                 "[16x16/actions]\nSize=16\nType=Fixed\n"
+                 "[scalable/actions]\nSize=48\nType=Scalable\nMinSize=8\nMaxSize=512\n"
+                 "[22x22/panel]\nSize=22\nType=Threshold\nThreshold=6\n"
+                 "[16x16@2x/actions]\nSize=16\nScale=2\n"));
+  Save(folder, "errors.theme",
+       TextBytes("Size=1\n[Icon Theme]\nno equals\nDirectories=a,,b, c \n[a]\nSize=x\n"
+                 "[b]\nSize=0\n[ c ]\nSize=16\nType=Odd\nScale=-1\n[unclosed\n"));
+
+  const std::string worst = "worst/index_theme";
+  Bytes list = TextBytes("[Icon Theme]\nDirectories=");
+  const Bytes folders = Repeat(TextBytes("a,"), kWorstSize / 2);
+  list.insert(list.end(), folders.begin(), folders.end());
+  const Bytes group = TextBytes("\n[a]\nSize=16\n");
+  list.insert(list.end(), group.begin(), group.end());
+  Save(worst, "one-folder-listed-often.theme", list);
+  Bytes groups = TextBytes("[Icon Theme]\nDirectories=x\n");
+  const Bytes many = Repeat(TextBytes("[g]\nSize=16\nk=v\n"), kWorstSize);
+  groups.insert(groups.end(), many.begin(), many.end());
+  Save(worst, "many-groups.theme", groups);
+  Save(worst, "one-long-line.theme",
+       Joined(TextBytes("[Icon Theme]\nName="), Bytes(kWorstSize, 'n')));
+}
+
 // ---- Clipboard pictures (raster descriptions, see ClipboardPictureFuzzer.cpp)
 
 void ClipboardSeeds() {
@@ -744,6 +779,7 @@ int main(int argc, char** argv) {
   tavmiro::PayloadSeeds();
   tavmiro::ComponentStreamSeeds();
   tavmiro::ClipboardSeeds();
+  tavmiro::IndexThemeSeeds();
   tavmiro::PictureSeeds();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace tavmiro::themes {
 namespace {
@@ -101,11 +102,15 @@ ThemeIndex ParseIndexTheme(std::string_view text) {
   std::vector<std::string> paths = SplitList(Text(main, "Directories"));
   const std::vector<std::string> scaled = SplitList(Text(main, "ScaledDirectories"));
   paths.insert(paths.end(), scaled.begin(), scaled.end());
+  // A folder listed again is the same folder: each is kept once, or a list that repeats one
+  // would make every look-up walk it again and again.
+  std::set<std::string_view> kept;
   for (const std::string& path : paths) {
     const auto group = groups.find(path);
-    if (group == groups.end()) continue;
+    if (group == groups.end() || !kept.insert(path).second) continue;
     if (auto directory = ReadDirectory(path, group->second)) {
       index.directories.push_back(std::move(*directory));
+      if (index.directories.size() == kMaxThemeDirectories) break;
     }
   }
   return index;

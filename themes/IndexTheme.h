@@ -3,6 +3,7 @@
 // folders of icons with the sizes each holds. The file is an INI-like text of groups ("[Icon
 // Theme]", then one group per folder) and key=value lines.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,14 @@ struct ThemeIndex {
   std::vector<ThemeDirectory> directories;  // in the order Directories lists them
 };
 
+// More folders than any theme has (hicolor lists 649): the rest of a longer list is left out, so
+// that a theme cannot make each look-up walk millions of folders.
+inline constexpr std::size_t kMaxThemeDirectories = 4096;
+
 // Reads the text leniently, as desktops do: lines that are neither a group, a comment nor
 // key=value are passed over, keys of no interest ignored; a folder listed in Directories or
-// ScaledDirectories without its own group, or whose Size is missing or no number, is left out;
+// ScaledDirectories without its own group, or whose Size is missing or no number, is left out,
+// and one listed twice is kept once (at most kMaxThemeDirectories are kept);
 // an unknown Type counts as Threshold. Numbers that are not numbers keep the default.
 ThemeIndex ParseIndexTheme(std::string_view text);
 

@@ -183,6 +183,26 @@ TEST(ParseIndexTheme, ReadsDirectoriesWithTheirSizes) {
   EXPECT_EQ(index.directories[2].threshold, 2);
 }
 
+TEST(ParseIndexTheme, FolderListedTwiceIsKeptOnce) {
+  const ThemeIndex index = ParseIndexTheme(
+      "[Icon Theme]\nDirectories=16,16,s\nScaledDirectories=16\n[16]\nSize=16\n[s]\nSize=8\n");
+  ASSERT_EQ(index.directories.size(), 2u);
+  EXPECT_EQ(index.directories[0].path, "16");
+  EXPECT_EQ(index.directories[1].path, "s");
+}
+
+TEST(ParseIndexTheme, KeepsAtMostTheLargestNumberOfFolders) {
+  std::string text = "[Icon Theme]\nDirectories=";
+  std::string groups;
+  for (std::size_t i = 0; i <= kMaxThemeDirectories; ++i) {
+    text += "d" + std::to_string(i) + ",";
+    groups += "[d" + std::to_string(i) + "]\nSize=16\n";
+  }
+  const ThemeIndex index = ParseIndexTheme(text + "\n" + groups);
+  ASSERT_EQ(index.directories.size(), kMaxThemeDirectories);
+  EXPECT_EQ(index.directories.back().path, "d" + std::to_string(kMaxThemeDirectories - 1));
+}
+
 TEST(ParseIndexTheme, TextWithoutTheThemeGroupHasNothing) {
   EXPECT_TRUE(ParseIndexTheme("").directories.empty());
   EXPECT_TRUE(ParseIndexTheme("[Other]\nDirectories=16\n[16]\nSize=16\n").directories.empty());
