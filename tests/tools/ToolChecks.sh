@@ -396,6 +396,20 @@ byte-commands-without-qt)
   grep -q 'picture module' err.txt
   test ! -e q.cmp
   ;;
+module-in-lib)
+  # Installed, the picture module lies in lib/tavmiro beside bin/: a copy of the tool finds it
+  # there, and there only that one is opened.
+  module=$3
+  mkdir -p bin lib/tavmiro
+  cp "$tool" bin/tavmiro-tool
+  cp "$module" lib/tavmiro/
+  bin/tavmiro-tool new x.cmp
+  bin/tavmiro-tool export --each x.cmp icons
+  LD_DEBUG=files bin/tavmiro-tool replace x.cmp 3 icons/05-*.png -o r.cmp 2> loaded.txt
+  grep -q "file=$work/bin/../lib/tavmiro/libtavmiro-pictures.so" loaded.txt
+  bin/tavmiro-tool export --each r.cmp again
+  cmp icons/05-*.png again/03-*.png
+  ;;
 help)
   for command in new info roundtrip replace diff reskin themes ${3:-}; do
     "$tool" "$command" --help > /dev/null
