@@ -246,8 +246,8 @@ void DrawImage(Canvas& canvas, int left, int top, const TImageList& set, int ind
 // The canvas's PNG, written as every file of ours is: through the file layer's save.
 void SavePng(const Canvas& canvas, const std::string& path, FinalLink finalLink,
              const std::vector<art::PngText>& texts = {}) {
-  const std::vector<std::uint8_t> bytes =
-      art::EncodePng(canvas.width, canvas.height, canvas.pixels, texts);
+  const std::vector<std::uint8_t> bytes = art::EncodePng(canvas.width, canvas.height, canvas.pixels,
+                                                         texts, art::PngCompression::kBalanced);
   SaveFile(path, std::span(bytes), finalLink);
 }
 

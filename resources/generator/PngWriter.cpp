@@ -23,13 +23,12 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
                                                        static_cast<uInt>(out.size() - typeStart))));
 }
 
-// The rows as one zlib stream at the highest level. For a given zlib the bytes depend on nothing
-// but the pixels, so builds stay reproducible.
-std::vector<std::uint8_t> Compressed(const std::vector<std::uint8_t>& raw) {
+// The rows as one zlib stream at a fixed level. For a given zlib the bytes depend on nothing but
+// the pixels, so builds stay reproducible.
+std::vector<std::uint8_t> Compressed(const std::vector<std::uint8_t>& raw, int level) {
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> out(size);
-  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()),
-                Z_BEST_COMPRESSION) != Z_OK) {
+  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), level) != Z_OK) {
     throw std::runtime_error("EncodePng: zlib could not compress the pixels");
   }
   out.resize(size);
@@ -39,7 +38,7 @@ std::vector<std::uint8_t> Compressed(const std::vector<std::uint8_t>& raw) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<Rgba>& pixels,
-                                    const std::vector<PngText>& texts) {
+                                    const std::vector<PngText>& texts, PngCompression compression) {
   if (width < 1 || height < 1 ||
       pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     throw std::invalid_argument("EncodePng: pixel count does not match the size");
@@ -71,7 +70,9 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<Rgb
     entry.insert(entry.end(), text.begin(), text.end());
     PutChunk(png, "tEXt", entry);
   }
-  PutChunk(png, "IDAT", Compressed(raw));
+  const int level =
+      compression == PngCompression::kSmallest ? Z_BEST_COMPRESSION : Z_DEFAULT_COMPRESSION;
+  PutChunk(png, "IDAT", Compressed(raw, level));
   PutChunk(png, "IEND", {});
   return png;
 }

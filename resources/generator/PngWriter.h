@@ -17,8 +17,13 @@ struct Rgba {
 // A tEXt entry: a key of 1 to 79 Latin-1 characters, then its text.
 using PngText = std::pair<std::string, std::string>;
 
+// How hard zlib works: the smallest output for the build's small art, or zlib's usual balance
+// for pictures made while the user waits (a sheet of large icons).
+enum class PngCompression { kSmallest, kBalanced };
+
 // pixels: width x height, row-major, top row first. The texts come before the pixels, in order.
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<Rgba>& pixels,
-                                    const std::vector<PngText>& texts = {});
+                                    const std::vector<PngText>& texts = {},
+                                    PngCompression compression = PngCompression::kSmallest);
 
 }  // namespace tavmiro::art
