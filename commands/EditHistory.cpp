@@ -8,12 +8,8 @@
 namespace tavmiro {
 namespace {
 
-// What a shared image costs beyond its pixels: the image itself and the count beside it.
-constexpr std::size_t kSharedImageOverhead = sizeof(Image) + 4 * sizeof(void*);
-
-std::size_t ImageBytes(const Image& image) {
-  return kSharedImageOverhead + image.pixels.capacity() * sizeof(Colour) + image.mask.capacity();
-}
+// What sharing an image costs beside what it holds: the count beside it.
+constexpr std::size_t kSharedImageOverhead = 4 * sizeof(void*);
 
 }  // namespace
 
@@ -114,14 +110,16 @@ std::size_t EditHistory::MemoryBytes(const TImageList& set) const {
 }
 
 std::size_t EditHistory::MemoryBytes(const TImageList* set) const {
-  std::unordered_set<const Image*> counted;
+  std::unordered_set<const void*> counted;
   std::size_t bytes = 0;
   const auto addSet = [&](const TImageList& images) {
     bytes += sizeof(TImageList) + images.Name().capacity() +
-             static_cast<std::size_t>(images.ImageCount()) * sizeof(std::shared_ptr<const Image>);
+             static_cast<std::size_t>(images.ImageCount()) * sizeof(std::shared_ptr<const void>);
+    // Counted in whichever form each image is held, without expanding a stored one.
     for (int i = 0; i < images.ImageCount(); ++i) {
-      const Image& image = images.ImageAt(i);
-      if (counted.insert(&image).second) bytes += ImageBytes(image);
+      if (counted.insert(images.ImageIdentity(i)).second) {
+        bytes += kSharedImageOverhead + images.HeldBytes(i);
+      }
     }
   };
   if (set != nullptr) addSet(*set);

@@ -17,8 +17,8 @@ namespace tavmiro {
 // plugin at start-up. Call before the first widget is built.
 void InstallStyle();
 
-// Captions and messages are decoded from code page 932 through Qt's "windows-31j" converter; the
-// built-in captions are taken in their UTF-8 form without it.
+// Captions and messages are decoded from code page 932 by the C library's converter
+// (CodePage932Decoder); the built-in captions are taken in their UTF-8 form without it.
 void InstallTextDecoder();
 
 // System colours 0 ... 24 from the palette (highlight, highlight text, button face, window

@@ -1,6 +1,7 @@
 #include "iconset/ImageList.h"
 
 #include <algorithm>
+#include <mutex>
 #include <span>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "base/Messages.h"
+#include "iconset/ColourPacking.h"
 
 namespace tavmiro {
 namespace {
@@ -77,7 +79,90 @@ void Normalise(Image& image) {
   }
 }
 
+Image Expand(const StoredImage& stored) {
+  Image image;
+  const std::size_t count = stored.colours.size();
+  image.pixels.resize(count);
+  image.mask.resize(count);
+  Colour* pixels = image.pixels.data();
+  const std::uint16_t* colours = stored.colours.data();
+  for (std::size_t i = 0; i < count; ++i) pixels[i] = UnpackPixel(colours[i]);
+  // The mask rows have no padding: the width is a multiple of 8.
+  std::uint8_t* mask = image.mask.data();
+  for (std::size_t byte = 0; byte < stored.maskBits.size(); ++byte) {
+    SpreadMaskByte(stored.maskBits[byte], mask + 8 * byte);
+  }
+  return image;
+}
+
+// The stored image holds the expanded one's pixels and mask, compared without expanding it.
+bool StoresTheSame(const StoredImage& stored, const Image& image) {
+  const std::size_t count = stored.colours.size();
+  if (image.pixels.size() != count || image.mask.size() != count) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned transparent = (stored.maskBits[i / 8] >> (7 - i % 8)) & 1u;
+    if (image.mask[i] != transparent || image.pixels[i] != UnpackPixel(stored.colours[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+// One image shared by a set and its copies (the history's snapshots, a recovery writer's copy on
+// its worker), held in its stored form or expanded. Expanding replaces the stored form for every
+// copy at once, under the image's own lock, since copies may live on two threads.
+class SharedImage {
+ public:
+  explicit SharedImage(Image image) : expanded_(std::make_shared<const Image>(std::move(image))) {}
+  explicit SharedImage(StoredImage stored)
+      : stored_(std::make_shared<const StoredImage>(std::move(stored))) {}
+
+  const Image& Expanded() const {
+    const std::lock_guard lock(mutex_);
+    if (expanded_ == nullptr) {
+      expanded_ = std::make_shared<const Image>(Expand(*stored_));
+      stored_.reset();
+    }
+    return *expanded_;  // never replaced once made
+  }
+
+  std::shared_ptr<const StoredImage> Stored() const {
+    const std::lock_guard lock(mutex_);
+    return stored_;
+  }
+
+  std::size_t HeldBytes() const {
+    const std::lock_guard lock(mutex_);
+    std::size_t bytes = sizeof(SharedImage);
+    if (stored_ != nullptr) {
+      bytes += sizeof(StoredImage) + stored_->colours.capacity() * sizeof(std::uint16_t) +
+               stored_->maskBits.capacity();
+    }
+    if (expanded_ != nullptr) {
+      bytes += sizeof(Image) + expanded_->pixels.capacity() * sizeof(Colour) +
+               expanded_->mask.capacity();
+    }
+    return bytes;
+  }
+
+  // Both images the same, compared in the stored form while both still have it.
+  bool SameAs(const SharedImage& other) const {
+    if (this == &other) return true;
+    const std::shared_ptr<const StoredImage> mine = Stored();
+    const std::shared_ptr<const StoredImage> theirs = other.Stored();
+    if (mine != nullptr && theirs != nullptr) return *mine == *theirs;
+    if (mine != nullptr) return StoresTheSame(*mine, other.Expanded());
+    if (theirs != nullptr) return StoresTheSame(*theirs, Expanded());
+    return Expanded() == other.Expanded();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::shared_ptr<const StoredImage> stored_;
+  mutable std::shared_ptr<const Image> expanded_;
+};
 
 void TImageList::SetWidth(int width) {
   SetSize(width, height_);
@@ -115,13 +200,17 @@ void TImageList::SetBkColor(Colour colour) {
 
 bool TImageList::HasVisiblePixel(int index) const {
   if (index < 0 || index >= ImageCount()) return false;
-  const std::vector<std::uint8_t>& mask = images_[static_cast<std::size_t>(index)]->mask;
+  const SharedImage& image = *images_[static_cast<std::size_t>(index)];
+  if (const std::shared_ptr<const StoredImage> stored = image.Stored()) {
+    const std::vector<std::uint8_t>& bits = stored->maskBits;
+    return std::any_of(bits.begin(), bits.end(), [](std::uint8_t byte) { return byte != 0xFF; });
+  }
+  const std::vector<std::uint8_t>& mask = image.Expanded().mask;
   return std::any_of(mask.begin(), mask.end(), [](std::uint8_t bit) { return bit == 0; });
 }
 
 void TImageList::DrawImage(Bitmap& surface, int x, int y, int index) const {
   if (index < 0 || index >= ImageCount()) return;
-  const Image& image = *images_[static_cast<std::size_t>(index)];
   const bool drawMask = imageType_ == tavmiro::ImageType::itMask;
   const bool fillBackground = bkColor_ != colours::kNone;
   const Colour background = PlainColour(bkColor_, kDefaultBackground);
@@ -130,22 +219,34 @@ void TImageList::DrawImage(Bitmap& surface, int x, int y, int index) const {
   if (drawingStyle_ == tavmiro::DrawingStyle::dsFocus) blendShare = 1;
   if (drawingStyle_ == tavmiro::DrawingStyle::dsSelected) blendShare = 2;
 
-  for (int row = 0; row < height_; ++row) {
-    for (int column = 0; column < width_; ++column) {
-      const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-                             static_cast<std::size_t>(column);
-      const bool transparent = image.mask[at] != 0;
-      if (drawMask) {
-        surface.SetPixel(x + column, y + row, transparent ? colours::kWhite : colours::kBlack);
-      } else if (transparent) {
-        if (fillBackground) surface.SetPixel(x + column, y + row, background);
-      } else {
-        Colour colour = image.pixels[at];
-        if (blendShare != 0) colour = Blend(colour, blend, blendShare);
-        surface.SetPixel(x + column, y + row, colour);
+  const auto draw = [&](const auto& colourAt, const auto& transparentAt) {
+    for (int row = 0; row < height_; ++row) {
+      for (int column = 0; column < width_; ++column) {
+        const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                               static_cast<std::size_t>(column);
+        const bool transparent = transparentAt(at);
+        if (drawMask) {
+          surface.SetPixel(x + column, y + row, transparent ? colours::kWhite : colours::kBlack);
+        } else if (transparent) {
+          if (fillBackground) surface.SetPixel(x + column, y + row, background);
+        } else {
+          Colour colour = colourAt(at);
+          if (blendShare != 0) colour = Blend(colour, blend, blendShare);
+          surface.SetPixel(x + column, y + row, colour);
+        }
       }
     }
+  };
+  // A stored image is drawn from its stored form: the list shows a set without expanding it.
+  const SharedImage& shared = *images_[static_cast<std::size_t>(index)];
+  if (const std::shared_ptr<const StoredImage> stored = shared.Stored()) {
+    draw([&](std::size_t at) { return UnpackPixel(stored->colours[at]); },
+         [&](std::size_t at) { return ((stored->maskBits[at / 8] >> (7 - at % 8)) & 1u) != 0; });
+    return;
   }
+  const Image& image = shared.Expanded();
+  draw([&](std::size_t at) { return image.pixels[at]; },
+       [&](std::size_t at) { return image.mask[at] != 0; });
 }
 
 void TImageList::CopyImageToBitmap(int index, Bitmap& bitmap) const {
@@ -181,23 +282,26 @@ void TImageList::PutReplacement(int index, Image candidate) {
     throw EInvalidOperation(std::string(messages::kReplaceImageFailed));
   }
   Normalise(candidate);
-  images_[static_cast<std::size_t>(index)] = std::make_shared<const Image>(std::move(candidate));
+  images_[static_cast<std::size_t>(index)] =
+      std::make_shared<const SharedImage>(std::move(candidate));
 }
 
 void TImageList::AppendImages(const TImageList& other, int first) {
   const auto from = std::min(static_cast<std::size_t>(std::max(first, 0)), other.images_.size());
-  const std::span<const std::shared_ptr<const Image>> sources =
+  const std::span<const std::shared_ptr<const SharedImage>> sources =
       std::span(other.images_).subspan(from);
   // The copies take this set's image size, which may be far larger than the other's.
   CheckDecodedImageBudget(static_cast<std::uint64_t>(width_), static_cast<std::uint64_t>(height_),
                           images_.size() + sources.size());
   // Built aside first, so that appending a set to itself reads a stable source and a failure
   // leaves this set as it was. Images of this set's size are shared, never copied.
-  std::vector<std::shared_ptr<const Image>> copies;
+  std::vector<std::shared_ptr<const SharedImage>> copies;
   copies.reserve(sources.size());
   const bool sameSize = width_ == other.width_ && height_ == other.height_;
-  for (const std::shared_ptr<const Image>& source : sources) {
-    copies.push_back(sameSize ? source : std::make_shared<const Image>(Resized(*source, other)));
+  for (const std::shared_ptr<const SharedImage>& source : sources) {
+    copies.push_back(sameSize
+                         ? source
+                         : std::make_shared<const SharedImage>(Resized(source->Expanded(), other)));
   }
   images_.insert(images_.end(), copies.begin(), copies.end());
 }
@@ -257,7 +361,42 @@ void TImageList::AddImage(Image image) {
     throw EInvalidOperation(std::string(messages::kInvalidImageSize));
   }
   Normalise(image);
-  images_.push_back(std::make_shared<const Image>(std::move(image)));
+  images_.push_back(std::make_shared<const SharedImage>(std::move(image)));
+}
+
+void TImageList::AddStoredImage(StoredImage image) {
+  const std::size_t count = PixelCount(width_, height_);
+  if (width_ % 8 != 0 || image.colours.size() != count || image.maskBits.size() != count / 8) {
+    throw EInvalidOperation(std::string(messages::kInvalidImageSize));
+  }
+  // Eight pixels to a mask byte, in a loop of fixed shifts that the compiler unrolls.
+  std::uint16_t* colours = image.colours.data();
+  const std::uint8_t* bits = image.maskBits.data();
+  for (std::size_t byte = 0; byte < count / 8; ++byte) {
+    std::uint16_t* eight = colours + 8 * byte;
+    const unsigned mask = bits[byte];
+    for (unsigned k = 0; k < 8; ++k) {
+      const unsigned transparent = (mask >> (7 - k)) & 1u;
+      eight[k] &= static_cast<std::uint16_t>((transparent - 1u) & 0x7FFFu);
+    }
+  }
+  images_.push_back(std::make_shared<const SharedImage>(std::move(image)));
+}
+
+const Image& TImageList::ImageAt(int index) const {
+  return images_.at(static_cast<std::size_t>(index))->Expanded();
+}
+
+std::shared_ptr<const StoredImage> TImageList::StoredImageAt(int index) const {
+  return images_.at(static_cast<std::size_t>(index))->Stored();
+}
+
+std::size_t TImageList::HeldBytes(int index) const {
+  return images_.at(static_cast<std::size_t>(index))->HeldBytes();
+}
+
+const void* TImageList::ImageIdentity(int index) const {
+  return images_.at(static_cast<std::size_t>(index)).get();
 }
 
 TImageList TImageList::WithoutImages() const {
@@ -269,8 +408,8 @@ TImageList TImageList::WithoutImages() const {
 bool operator==(const TImageList& a, const TImageList& b) {
   return a.Attributes() == b.Attributes() &&
          std::equal(a.images_.begin(), a.images_.end(), b.images_.begin(), b.images_.end(),
-                    [](const std::shared_ptr<const Image>& x,
-                       const std::shared_ptr<const Image>& y) { return x == y || *x == *y; });
+                    [](const std::shared_ptr<const SharedImage>& x,
+                       const std::shared_ptr<const SharedImage>& y) { return x->SameAs(*y); });
 }
 
 }  // namespace tavmiro

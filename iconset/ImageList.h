@@ -4,7 +4,9 @@
 //
 // A copy of a set shares its images with the original: an image is never changed in place, a
 // replacement puts a new one in its slot. So the history's snapshots and the set hold each
-// unchanged image once, however large the images are.
+// unchanged image once, however large the images are. An image read from an icon set file may
+// stay in the form the file stores it in (StoredImage) until its colours are first asked for, so
+// a set that is only read and written again costs about its file's size.
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +39,17 @@ struct PayloadHeaderState {
   std::uint16_t flags = 0x10FF;
   friend bool operator==(const PayloadHeaderState&, const PayloadHeaderState&) = default;
 };
+
+// An image as the icon set file stores it: each pixel's colour in PackPixel's 16-bit form (0 where
+// transparent, the top bit clear), and the mask as rows of Width / 8 bytes, the leftmost pixel in
+// the top bit, 1 = transparent. Only images whose width is a multiple of 8 are held so.
+struct StoredImage {
+  std::vector<std::uint16_t> colours;
+  std::vector<std::uint8_t> maskBits;
+  friend bool operator==(const StoredImage&, const StoredImage&) = default;
+};
+
+class SharedImage;  // one image of a set and of its copies: stored or expanded (ImageList.cpp)
 
 class TImageList {
  public:
@@ -115,8 +128,16 @@ class TImageList {
   void AssignFrom(const TImageList& other);
 
   // Raw access for the payload reader and writer. Copies of the set that share an image give the
-  // same address for it.
-  const Image& ImageAt(int index) const { return *images_.at(static_cast<std::size_t>(index)); }
+  // same address for it. An image still in its stored form is expanded here, once for every copy
+  // of the set that shares it, and no longer holds its stored form.
+  const Image& ImageAt(int index) const;
+  // Image i's stored form while nothing has asked for its colours; nothing after that, or for an
+  // image that never had one. The writer copies it as it is.
+  std::shared_ptr<const StoredImage> StoredImageAt(int index) const;
+  // What image i holds in memory, in whichever form, and an address that every copy of the set
+  // sharing it gives (the history counts a shared image once). Neither expands the image.
+  std::size_t HeldBytes(int index) const;
+  const void* ImageIdentity(int index) const;
   // False when the set has no image at index or every pixel of it is transparent: the slot shows
   // nothing.
   bool HasVisiblePixel(int index) const;
@@ -124,6 +145,10 @@ class TImageList {
   void Clear();
   // Appends an image of exactly Width x Height pixels; transparent pixels are stored black.
   void AddImage(Image image);
+  // Appends an image in its stored form, for Width a multiple of 8: Width x Height colours and
+  // Height rows of mask bits (else EInvalidOperation); colours of transparent pixels become 0 and
+  // every top bit is cleared.
+  void AddStoredImage(StoredImage image);
   // A copy of the set with every attribute (size, colours, name, position, kept header) and no
   // image.
   TImageList WithoutImages() const;
@@ -147,7 +172,7 @@ class TImageList {
 
   int width_ = kDefaultSize;
   int height_ = kDefaultSize;
-  std::vector<std::shared_ptr<const Image>> images_;
+  std::vector<std::shared_ptr<const SharedImage>> images_;
   bool masked_ = true;
   int allocBy_ = kDefaultAllocBy;
   Colour bkColor_ = colours::kNone;

@@ -382,6 +382,11 @@ std::optional<QImage> ReadAllowedImage(QIODevice& device, std::string_view fileN
   return ReadFromDevice(device, fileName, 0);
 }
 
+std::optional<QImage> ReadAllowedImage(const ByteSource& source, std::string_view fileName) {
+  ByteSourceDevice device(source);
+  return ReadFromDevice(device, fileName, 0);
+}
+
 std::optional<QImage> ReadAllowedImage(const QByteArray& bytes, std::string_view fileName) {
   return ReadFromBytes(bytes, fileName, 0);
 }

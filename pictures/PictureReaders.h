@@ -60,6 +60,10 @@ std::optional<Picture> ReadPictureWithQt(const ByteSource& source, std::string_v
 // detail where a stretch would drop pixels.
 std::optional<Picture> ReadIconPictureWithQt(const ByteSource& source, std::string_view fileName);
 
+// The whole image a picture file's bytes hold, read through the source as ReadAllowedImage reads
+// a device.
+std::optional<QImage> ReadAllowedImage(const ByteSource& source, std::string_view fileName);
+
 // Bytes in memory (the clipboard's image/png), as ReadAllowedImage reads them.
 std::optional<QImage> ReadAllowedImage(const QByteArray& bytes, std::string_view fileName);
 

@@ -5,16 +5,12 @@
 #include <QString>
 #include <string_view>
 
-#include "base/Text.h"
+#include "base/CodePage932.h"
 
 namespace tavmiro {
 
 inline QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// Code page 932 bytes decoded for display through Qt's "windows-31j" converter (not glibc's
-// SHIFT_JIS table, which differs), one converter, opened at the first text and reused.
-TextDecoder CodePage932Decoder();
 
 }  // namespace tavmiro

@@ -179,29 +179,6 @@ CurrentLayoutPlan PlanCurrentLayout(const TImageList& set) {
   return plan;
 }
 
-// Eight mask bytes (0 opaque, anything else transparent) as one byte of mask bits, the first in
-// the top bit, and back: the bytes are taken as one 64-bit word (byte k in bits 8k to 8k+7,
-// whatever the machine's byte order), each made 0 or 1, and a multiplication gathers bit 8k of
-// the word into bit 7 - k of the top byte (no two products meet there, and none carries into it).
-constexpr std::uint64_t kLowBits = 0x0101010101010101;
-constexpr std::uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7F;
-
-std::uint8_t PackMaskByte(const std::uint8_t* bytes) {
-  std::uint64_t word = 0;
-  for (unsigned k = 0; k < 8; ++k) word |= std::uint64_t{bytes[k]} << (8 * k);
-  // A byte's top bit after adding 0x7F to its low seven bits, or its own top bit: not zero.
-  word = ((((word & kLowSevenBits) + kLowSevenBits) | word) >> 7) & kLowBits;
-  return static_cast<std::uint8_t>((word * 0x8040201008040201) >> 56);
-}
-
-// Byte k of `out` becomes bit 7 - k of the mask bits: the bits copied into every byte, byte k
-// keeps only its own bit, and adding 0x7F makes that bit the byte's top bit.
-void SpreadMaskByte(std::uint8_t bits, std::uint8_t* out) {
-  std::uint64_t word = (bits * kLowBits) & 0x0102040810204080;
-  word = ((word + kLowSevenBits) >> 7) & kLowBits;
-  for (unsigned k = 0; k < 8; ++k) out[k] = static_cast<std::uint8_t>(word >> (8 * k));
-}
-
 // The pieces of a payload gathered into blocks of about kGatheredBytes for the writer: a large
 // set goes out in a few dozen writes, not one for each row of each strip.
 class PieceGatherer {
@@ -257,18 +234,27 @@ void WriteCurrentLayout(const TImageList& set, const CurrentLayoutPlan& plan,
 
   const auto w = static_cast<std::size_t>(plan.w);
   const auto h = static_cast<std::uint64_t>(plan.h);
+  // Each image once, in the form the set holds it: a stored one is copied as it is, never
+  // expanded.
+  std::vector<std::shared_ptr<const StoredImage>> stored(static_cast<std::size_t>(plan.count));
+  std::vector<const Image*> expanded(static_cast<std::size_t>(plan.count), nullptr);
+  for (int i = 0; i < plan.count; ++i) {
+    stored[static_cast<std::size_t>(i)] = set.StoredImageAt(i);
+    if (stored[static_cast<std::size_t>(i)] == nullptr) {
+      expanded[static_cast<std::size_t>(i)] = &set.ImageAt(i);
+    }
+  }
   // Stored row r holds row y of the cells in cell row (H - 1 - r) div h: the strip's bottom row
   // comes first. A cell from the count on stays 0.
   const auto eachStoredRow = [&](std::vector<std::uint8_t>& row, const auto& putCell) {
-    for (std::uint64_t stored = 0; stored < plan.stripHeight; ++stored) {
+    for (std::uint64_t storedRow = 0; storedRow < plan.stripHeight; ++storedRow) {
       std::fill(row.begin(), row.end(), std::uint8_t{0});
-      const std::uint64_t stripY = plan.stripHeight - 1 - stored;
+      const std::uint64_t stripY = plan.stripHeight - 1 - storedRow;
       const std::size_t y = static_cast<std::size_t>(stripY % h);
       for (int column = 0; column < kCellsPerRow; ++column) {
         const std::uint64_t i = stripY / h * kCellsPerRow + static_cast<std::uint64_t>(column);
         if (i >= static_cast<std::uint64_t>(plan.count)) break;
-        const Image& image = set.ImageAt(static_cast<int>(i));
-        putCell(image, y * w, static_cast<std::size_t>(column) * w);
+        putCell(static_cast<std::size_t>(i), y * w, static_cast<std::size_t>(column) * w);
       }
       write(row);
     }
@@ -278,10 +264,18 @@ void WriteCurrentLayout(const TImageList& set, const CurrentLayoutPlan& plan,
   // The cell width is copied into the loops below: their byte stores could otherwise change it,
   // as far as the compiler knows, and it would be read again on every pixel.
   std::vector<std::uint8_t> imageRow(static_cast<std::size_t>(plan.imageRow));
-  eachStoredRow(imageRow, [&, w](const Image& image, std::size_t from, std::size_t left) {
-    const Colour* colours = image.pixels.data() + from;
-    const std::uint8_t* transparent = image.mask.data() + from;
+  eachStoredRow(imageRow, [&, w](std::size_t i, std::size_t from, std::size_t left) {
     std::uint8_t* out = imageRow.data() + left * 2;
+    if (const StoredImage* kept = stored[i].get()) {
+      const std::uint16_t* words = kept->colours.data() + from;
+      for (std::size_t x = 0; x < w; ++x) {
+        out[2 * x] = static_cast<std::uint8_t>(words[x]);
+        out[2 * x + 1] = static_cast<std::uint8_t>(words[x] >> 8);
+      }
+      return;
+    }
+    const Colour* colours = expanded[i]->pixels.data() + from;
+    const std::uint8_t* transparent = expanded[i]->mask.data() + from;
     for (std::size_t x = 0; x < w; ++x) {
       const auto keep = static_cast<std::uint16_t>(transparent[x] != 0 ? 0 : 0xFFFF);
       const auto packed = static_cast<std::uint16_t>(PackPixel(colours[x]) & keep);
@@ -300,9 +294,14 @@ void WriteCurrentLayout(const TImageList& set, const CurrentLayoutPlan& plan,
   write(maskHead);
 
   std::vector<std::uint8_t> maskRow(static_cast<std::size_t>(plan.maskRow));
-  eachStoredRow(maskRow, [&, w](const Image& image, std::size_t from, std::size_t left) {
+  eachStoredRow(maskRow, [&, w](std::size_t i, std::size_t from, std::size_t left) {
+    // A stored image's rows are whole bytes of bits already, and so are its cells' places.
+    if (const StoredImage* kept = stored[i].get()) {
+      std::copy_n(kept->maskBits.data() + from / 8, w / 8, maskRow.data() + left / 8);
+      return;
+    }
     // A byte of the row at a time: the pixels that fall into it, leftmost in the top bit.
-    const std::uint8_t* transparent = image.mask.data() + from;
+    const std::uint8_t* transparent = expanded[i]->mask.data() + from;
     for (std::size_t x = 0; x < w;) {
       const std::size_t column = left + x;
       const std::size_t inByte = column % 8;
@@ -490,6 +489,52 @@ CurrentHeader CurrentHeaderOf(Bytes bytes) {
   return header;
 }
 
+// The cells as 32-bit colours and mask bytes, whatever the strip's depth.
+std::vector<Image> ReadExpandedImages(Bytes bytes, const Strip& image, const Strip& mask, int count,
+                                      std::int64_t columns, int w, int h) {
+  std::vector<Image> images(static_cast<std::size_t>(count));
+  const std::size_t pixelCount = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  for (int i = 0; i < count; ++i) {
+    Image& cell = images[static_cast<std::size_t>(i)];
+    cell.pixels.resize(pixelCount);
+    cell.mask.resize(pixelCount);
+    const std::int64_t left = (i % columns) * w;
+    const std::int64_t top = (i / columns) * h;
+    const auto width = static_cast<std::size_t>(w);
+    for (int y = 0; y < h; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * width;
+      ReadImageRow(bytes, image, left, top + y, width, cell.pixels.data() + at);
+      ReadMaskRow(bytes, mask, left, top + y, width, cell.mask.data() + at);
+    }
+  }
+  return images;
+}
+
+// The cells of a 16-bit strip whose cells start on whole bytes of the mask (a width that is a
+// multiple of 8), kept as the file stores them.
+std::vector<StoredImage> ReadStoredImages(Bytes bytes, const Strip& image, const Strip& mask,
+                                          int count, std::int64_t columns, int w, int h) {
+  const auto width = static_cast<std::size_t>(w);
+  std::vector<StoredImage> images(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    StoredImage& cell = images[static_cast<std::size_t>(i)];
+    cell.colours.resize(width * static_cast<std::size_t>(h));
+    cell.maskBits.resize(width / 8 * static_cast<std::size_t>(h));
+    const auto left = static_cast<std::size_t>((i % columns) * static_cast<std::int64_t>(width));
+    const std::int64_t top = (i / columns) * h;
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* in = bytes.data() + RowStart(image, top + y) + left * 2;
+      std::uint16_t* out = cell.colours.data() + static_cast<std::size_t>(y) * width;
+      for (std::size_t x = 0; x < width; ++x) {
+        out[x] = static_cast<std::uint16_t>(in[2 * x] | in[2 * x + 1] << 8);
+      }
+      std::copy_n(bytes.data() + RowStart(mask, top + y) + left / 8, width / 8,
+                  cell.maskBits.data() + static_cast<std::size_t>(y) * (width / 8));
+    }
+  }
+  return images;
+}
+
 void ReadCurrentLayout(TImageList& set, Bytes bytes) {
   Need(bytes, kHeaderSize);
   const CurrentHeader header = CurrentHeaderOf(bytes);
@@ -518,24 +563,16 @@ void ReadCurrentLayout(TImageList& set, Bytes bytes) {
   // A few megabytes of one-bit strips can hold gigabytes of images.
   CheckDecodedImageBudget(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h),
                           static_cast<std::uint64_t>(count));
-  std::vector<Image> images(static_cast<std::size_t>(count));
-  const std::size_t pixelCount = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  for (int i = 0; i < count; ++i) {
-    Image& cell = images[static_cast<std::size_t>(i)];
-    cell.pixels.resize(pixelCount);
-    cell.mask.resize(pixelCount);
-    const std::int64_t left = (i % columns) * w;
-    const std::int64_t top = (i / columns) * h;
-    const auto width = static_cast<std::size_t>(w);
-    for (int y = 0; y < h; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * width;
-      ReadImageRow(bytes, image, left, top + y, width, cell.pixels.data() + at);
-      ReadMaskRow(bytes, mask, left, top + y, width, cell.mask.data() + at);
-    }
+  // Read aside first: a failure leaves the set as it was.
+  if (image.bits == 16 && w % 8 == 0) {
+    std::vector<StoredImage> images = ReadStoredImages(bytes, image, mask, count, columns, w, h);
+    set.SetSize(w, h);
+    for (StoredImage& cell : images) set.AddStoredImage(std::move(cell));
+  } else {
+    std::vector<Image> images = ReadExpandedImages(bytes, image, mask, count, columns, w, h);
+    set.SetSize(w, h);
+    for (Image& cell : images) set.AddImage(std::move(cell));
   }
-
-  set.SetSize(w, h);
-  for (Image& cell : images) set.AddImage(std::move(cell));
   set.SetBkColor(BackgroundFromField(background));
   set.SetKeptPayloadHeader(PayloadHeaderState{capacity, growthStep, flags});
 }

@@ -1,31 +1,25 @@
 #include "tools/SpriteSheet.h"
 
-#include "pictures/QtText.h"
-
-#include <unistd.h>
-
-#include <QBuffer>
-#include <QFile>
-#include <QImage>
-#include <QString>
-#include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <span>
 
+#include "base/CodePage932.h"
 #include "base/Errors.h"
 #include "base/ImageBudget.h"
 #include "commands/EditorState.h"
 #include "commands/PictureImport.h"
-#include "pictures/ImageConversion.h"
-#include "pictures/PictureReaders.h"
+#include "resources/generator/PngWriter.h"
 #include "storage/ComponentStream.h"
 #include "storage/File.h"
 #include "storage/IconSetFile.h"
 #include "storage/Payload.h"
+#include "storage/PictureFile.h"
+#include "tools/PictureModule.h"
 #include "tools/ToolCommands.h"
 
 namespace tavmiro::tool {
@@ -34,9 +28,33 @@ namespace {
 constexpr int kDefaultCellSide = 16;
 constexpr int kDefaultColumns = 16;
 // The PNG text keys the export writes: "87", "16" and "16x16".
-const QString kCountKey = QStringLiteral("Tavmiro-ImageCount");
-const QString kColumnsKey = QStringLiteral("Tavmiro-Columns");
-const QString kCellSizeKey = QStringLiteral("Tavmiro-CellSize");
+constexpr std::string_view kCountKey = "Tavmiro-ImageCount";
+constexpr std::string_view kColumnsKey = "Tavmiro-Columns";
+constexpr std::string_view kCellSizeKey = "Tavmiro-CellSize";
+
+// A picture file read whole: its pixels with alpha (opaque for a bitmap file) and a PNG's texts.
+struct SheetPicture {
+  Picture picture;  // never empty, always with alpha
+  std::vector<std::pair<std::string, std::string>> texts;
+
+  const RgbaPixels& pixels() const { return *picture.Rgba(); }
+  int width() const { return pixels().width; }
+  int height() const { return pixels().height; }
+  std::string text(std::string_view key) const {
+    for (const auto& [name, value] : texts) {
+      if (name == key) return value;
+    }
+    return {};
+  }
+};
+
+// The whole number the text holds, as a number of the sheet's records is written.
+std::optional<int> WholeNumber(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
 
 struct CellSize {
   int width = kDefaultCellSide;
@@ -47,26 +65,24 @@ std::string SizeText(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
 
-std::optional<int> RecordedNumber(const QImage& image, const QString& key) {
-  bool ok = false;
-  const int value = image.text(key).toInt(&ok);
-  return ok ? std::optional<int>(value) : std::nullopt;
+std::optional<int> RecordedNumber(const SheetPicture& image, std::string_view key) {
+  return WholeNumber(image.text(key));
 }
 
 // "WxH" as recorded; 16 x 16 when the sheet records none.
-CellSize RecordedCellSize(const QImage& image) {
-  const QString text = image.text(kCellSizeKey);
-  if (text.isEmpty()) return CellSize{};
-  const QStringList sides = text.split(QLatin1Char('x'));
-  bool widthOk = false;
-  bool heightOk = false;
-  const CellSize size{sides.value(0).toInt(&widthOk), sides.value(1).toInt(&heightOk)};
-  if (sides.size() != 2 || !widthOk || !heightOk || size.width < 1 || size.height < 1 ||
-      size.width > TImageList::kMaxImageSide || size.height > TImageList::kMaxImageSide) {
-    throw Error("the sheet records a cell size of \"" + text.toStdString() +
-                "\", which no icon set has");
+CellSize RecordedCellSize(const SheetPicture& image) {
+  const std::string text = image.text(kCellSizeKey);
+  if (text.empty()) return CellSize{};
+  const std::size_t x = text.find('x');
+  const std::string_view all = text;
+  const std::optional<int> width = WholeNumber(all.substr(0, x));
+  const std::optional<int> height =
+      x == std::string::npos ? std::nullopt : WholeNumber(all.substr(x + 1));
+  if (!width || !height || *width < 1 || *height < 1 || *width > TImageList::kMaxImageSide ||
+      *height > TImageList::kMaxImageSide) {
+    throw Error("the sheet records a cell size of \"" + text + "\", which no icon set has");
   }
-  return size;
+  return CellSize{*width, *height};
 }
 
 // Where the cells are, checked against the sheet's own size.
@@ -76,7 +92,8 @@ struct SheetLayout {
   int count = 0;
 };
 
-SheetLayout ReadLayout(const QImage& sheet, std::optional<int> columns, std::optional<int> count) {
+SheetLayout ReadLayout(const SheetPicture& sheet, std::optional<int> columns,
+                       std::optional<int> count) {
   SheetLayout layout;
   layout.cell = RecordedCellSize(sheet);
   layout.columns = columns.value_or(RecordedNumber(sheet, kColumnsKey).value_or(kDefaultColumns));
@@ -124,45 +141,59 @@ TImageList NewSet(const CellSize& cell) {
   return set;
 }
 
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+bool StartsWithPngSignature(const ByteSource& source) {
+  constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::array<std::uint8_t, 8> head{};
+  return source.ReadAt(0, head) == head.size() && head == kSignature;
 }
 
-// A PNG file read as replace reads a picture: a regular file that the file layer opens and locks,
-// taken by the allowed readers within their bound on the decoded size ("イメージが大きすぎます").
-QImage LoadPng(const std::string& path) {
-  const int descriptor = OpenRegularFile(path, FileLock::Shared);
-  QFile device;
-  if (!device.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(descriptor);
-    throw Error("cannot read the PNG file " + path);
-  }
-  constexpr QByteArrayView kSignature("\x89PNG\r\n\x1A\n", 8);
-  std::optional<QImage> image;
-  if (device.peek(kSignature.size()).startsWith(kSignature)) {
-    image = ReadAllowedImage(device, FileNameOf(path));
-  }
-  if (!image) throw Error("cannot read the PNG file " + path);
-  return *std::move(image);
+// The picture with alpha; a bitmap file's pixels are opaque.
+Picture WithAlpha(const Picture& picture) {
+  if (picture.HasAlpha()) return picture;
+  const Bitmap bitmap = picture.ToBitmap();
+  auto pixels = std::make_shared<RgbaPixels>();
+  pixels->width = bitmap.Width();
+  pixels->height = bitmap.Height();
+  pixels->colours = bitmap.Pixels();
+  pixels->alpha.assign(pixels->colours.size(), 255);
+  return Picture(std::shared_ptr<const RgbaPixels>(std::move(pixels)));
 }
 
-// The width x height pixels of an ARGB32 image from (left, top), as a picture with their alpha.
-Picture PartOf(const QImage& image, int left, int top, int width, int height) {
+// A sheet or a numbered picture read as replace reads a picture: a regular file that the file
+// layer opens and locks, a bitmap file by our own reader, a PNG by the picture module's within its
+// bound on the decoded size ("イメージが大きすぎます").
+SheetPicture LoadSheetPicture(const std::string& path) {
+  SheetPicture sheet;
+  const OtherPictureReader png = [&sheet](const ByteSource& source,
+                                          std::string_view fileName) -> std::optional<Picture> {
+    if (!StartsWithPngSignature(source)) return std::nullopt;
+    std::optional<WholePicture> whole = PictureModule().readWholePicture(source, fileName);
+    if (!whole) return std::nullopt;
+    sheet.texts = std::move(whole->texts);
+    return std::move(whole->picture);
+  };
+  sheet.picture = WithAlpha(LoadPictureFile(path, png));
+  if (sheet.picture.Rgba() == nullptr) throw Error("cannot read the PNG file " + path);
+  return sheet;
+}
+
+// The width x height pixels of a sheet from (left, top), as a picture with their alpha.
+Picture PartOf(const SheetPicture& image, int left, int top, int width, int height) {
   auto pixels = std::make_shared<RgbaPixels>();
   pixels->width = width;
   pixels->height = height;
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   pixels->colours.reserve(count);
   pixels->alpha.reserve(count);
+  const RgbaPixels& whole = image.pixels();
   for (int y = top; y < top + height; ++y) {
-    for (int x = left; x < left + width; ++x) {
-      const QRgb pixel = image.pixel(x, y);
-      pixels->colours.push_back(Rgb(static_cast<std::uint8_t>(qRed(pixel)),
-                                    static_cast<std::uint8_t>(qGreen(pixel)),
-                                    static_cast<std::uint8_t>(qBlue(pixel))));
-      pixels->alpha.push_back(static_cast<std::uint8_t>(qAlpha(pixel)));
-    }
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(whole.width) +
+                            static_cast<std::size_t>(left);
+    const auto from = static_cast<std::ptrdiff_t>(row);
+    const auto to = static_cast<std::ptrdiff_t>(row + static_cast<std::size_t>(width));
+    pixels->colours.insert(pixels->colours.end(), whole.colours.begin() + from,
+                           whole.colours.begin() + to);
+    pixels->alpha.insert(pixels->alpha.end(), whole.alpha.begin() + from, whole.alpha.begin() + to);
   }
   return Picture(std::shared_ptr<const RgbaPixels>(std::move(pixels)));
 }
@@ -170,20 +201,54 @@ Picture PartOf(const QImage& image, int left, int top, int width, int height) {
 // A cell or a numbered PNG of the set's image size, taken as the import takes a picture: alpha
 // below 128 transparent, nothing else. No pixel colour becomes transparent and no matte is
 // blended in, so a sheet the export wrote comes back with exactly its colours.
-MaskedBitmap TakeCell(const QImage& image, int left, int top, int width, int height) {
+MaskedBitmap TakeCell(const SheetPicture& image, int left, int top, int width, int height) {
   return TakePicture(PartOf(image, left, top, width, height), width, height, ImportSettings{});
 }
 
-// The picture's PNG, written as every file of ours is: through the file layer's save.
-void SavePng(const QImage& picture, const std::string& path, FinalLink finalLink) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!picture.save(&buffer, "PNG")) throw Error("cannot write the PNG file " + path);
-  SaveFile(path,
-           std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                     static_cast<std::size_t>(bytes.size())),
-           finalLink);
+// RGBA pixels row by row from the top, the canvas of the sheets the tool draws.
+struct Canvas {
+  int width = 0;
+  int height = 0;
+  std::vector<art::Rgba> pixels;
+
+  Canvas(int w, int h, art::Rgba fill)
+      : width(w),
+        height(h),
+        pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+  art::Rgba& at(int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+constexpr art::Rgba kClear{0, 0, 0, 0};
+
+art::Rgba Opaque(Colour colour) {
+  return art::Rgba{Red(colour), Green(colour), Blue(colour), 255};
+}
+
+// Image `index` of the set onto the canvas at (left, top), each pixel zoom x zoom, its masked
+// pixels as `transparent` gives them (by their place in the zoomed image).
+template <typename Transparent>
+void DrawImage(Canvas& canvas, int left, int top, const TImageList& set, int index, int zoom,
+               Transparent transparent) {
+  const Image& image = set.ImageAt(index);
+  for (int y = 0; y < set.Height() * zoom; ++y) {
+    for (int x = 0; x < set.Width() * zoom; ++x) {
+      const std::size_t p =
+          static_cast<std::size_t>(y / zoom) * static_cast<std::size_t>(set.Width()) +
+          static_cast<std::size_t>(x / zoom);
+      canvas.at(left + x, top + y) = image.mask[p] ? transparent(x, y) : Opaque(image.pixels[p]);
+    }
+  }
+}
+
+// The canvas's PNG, written as every file of ours is: through the file layer's save.
+void SavePng(const Canvas& canvas, const std::string& path, FinalLink finalLink,
+             const std::vector<art::PngText>& texts = {}) {
+  const std::vector<std::uint8_t> bytes = art::EncodePng(canvas.width, canvas.height, canvas.pixels,
+                                                         texts, art::PngCompression::kBalanced);
+  SaveFile(path, std::span(bytes), finalLink);
 }
 
 }  // namespace
@@ -198,36 +263,27 @@ void ExportSheet(const std::string& file, const std::string& png, int columns) {
   // The cells a row that the sheet really has: a set smaller than one row makes a narrower sheet.
   const int across = std::min(columns, count);
   const int rows = (count + across - 1) / across;
-  QImage sheet(across * width, rows * height, QImage::Format_ARGB32);
-  if (sheet.isNull()) {
+  // As large as an image may be made here: 2 GB, the side's bytes fitting an int.
+  const std::uint64_t bytes = std::uint64_t{4} * static_cast<std::uint64_t>(across * width) *
+                              static_cast<std::uint64_t>(rows * height);
+  if (bytes > std::uint64_t{0x7FFFFFFF}) {
     throw Error("a sheet of " + std::to_string(across) + " x " + std::to_string(rows) +
                 " cells of " + SizeText(width, height) + " is too large to make");
   }
-  sheet.fill(Qt::transparent);
+  Canvas sheet(across * width, rows * height, kClear);
   for (int i = 0; i < count; ++i) {
-    const Image& image = set.ImageAt(i);
-    const int left = (i % across) * width;
-    const int top = (i / across) * height;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                              static_cast<std::size_t>(x);
-        const Colour colour = image.pixels[p];
-        sheet.setPixel(left + x, top + y,
-                       image.mask[p] ? qRgba(0, 0, 0, 0)
-                                     : qRgba(Red(colour), Green(colour), Blue(colour), 255));
-      }
-    }
+    DrawImage(sheet, (i % across) * width, (i / across) * height, set, i, 1,
+              [](int, int) { return kClear; });
   }
-  sheet.setText(kCountKey, QString::number(count));
-  sheet.setText(kColumnsKey, QString::number(across));
-  sheet.setText(kCellSizeKey, FromUtf8(SizeText(width, height)));
-  SavePng(sheet, png, FinalLink::kFollow);
+  const std::vector<art::PngText> texts = {{std::string(kCountKey), std::to_string(count)},
+                                           {std::string(kColumnsKey), std::to_string(across)},
+                                           {std::string(kCellSizeKey), SizeText(width, height)}};
+  SavePng(sheet, png, FinalLink::kFollow, texts);
 }
 
 void ImportSheet(const std::string& png, const std::string& out, std::optional<int> columns,
                  std::optional<int> count, const std::optional<std::string>& onto) {
-  QImage sheet = LoadPng(png);
+  const SheetPicture sheet = LoadSheetPicture(png);
   const SheetLayout layout = ReadLayout(sheet, columns, count);
   TImageList set = onto ? LoadSetFile(*onto) : NewSet(layout.cell);
   if (onto && (set.Width() != layout.cell.width || set.Height() != layout.cell.height)) {
@@ -238,7 +294,6 @@ void ImportSheet(const std::string& png, const std::string& out, std::optional<i
                           static_cast<std::uint64_t>(layout.cell.height),
                           static_cast<std::uint64_t>(std::max(layout.count, set.ImageCount())));
 
-  sheet.convertTo(QImage::Format_ARGB32);
   for (int i = 0; i < layout.count; ++i) {
     const int left = (i % layout.columns) * layout.cell.width;
     const int top = (i / layout.columns) * layout.cell.height;
@@ -272,7 +327,7 @@ constexpr int kDigitWidth = 3 * kSheetZoom;
 constexpr int kDigitAdvance = kDigitWidth + kSheetZoom;
 constexpr int kSheetMargin = 4;
 
-void DrawNumber(QImage& sheet, int left, int top, const std::string& digits) {
+void DrawNumber(Canvas& sheet, int left, int top, const std::string& digits) {
   for (std::size_t d = 0; d < digits.size(); ++d) {
     const auto& rows = kDigitRows[static_cast<std::size_t>(digits[d] - '0')];
     for (int row = 0; row < 5; ++row) {
@@ -280,8 +335,8 @@ void DrawNumber(QImage& sheet, int left, int top, const std::string& digits) {
         if (!(rows[static_cast<std::size_t>(row)] & (4 >> column))) continue;
         for (int dy = 0; dy < kSheetZoom; ++dy) {
           for (int dx = 0; dx < kSheetZoom; ++dx) {
-            sheet.setPixel(left + static_cast<int>(d) * kDigitAdvance + column * kSheetZoom + dx,
-                           top + row * kSheetZoom + dy, qRgb(0, 0, 0));
+            sheet.at(left + static_cast<int>(d) * kDigitAdvance + column * kSheetZoom + dx,
+                     top + row * kSheetZoom + dy) = Opaque(colours::kBlack);
           }
         }
       }
@@ -291,17 +346,12 @@ void DrawNumber(QImage& sheet, int left, int top, const std::string& digits) {
 
 // Image `index` of the set, zoomed, on a grey and white checkerboard of source pixels (nothing
 // for an image the set does not have).
-void DrawIcon(QImage& sheet, int left, int top, const TImageList& set, int index) {
-  const QImage icon = ImageFromImageList(set, index);
-  if (icon.isNull()) return;
-  for (int y = 0; y < icon.height() * kSheetZoom; ++y) {
-    for (int x = 0; x < icon.width() * kSheetZoom; ++x) {
-      const QRgb pixel = icon.pixel(x / kSheetZoom, y / kSheetZoom);
-      const QRgb board =
-          ((x / kSheetZoom + y / kSheetZoom) % 2) ? qRgb(0xCC, 0xCC, 0xCC) : qRgb(0xFF, 0xFF, 0xFF);
-      sheet.setPixel(left + x, top + y, qAlpha(pixel) ? pixel : board);
-    }
-  }
+void DrawIcon(Canvas& sheet, int left, int top, const TImageList& set, int index) {
+  if (index < 0 || index >= set.ImageCount()) return;
+  DrawImage(sheet, left, top, set, index, kSheetZoom, [](int x, int y) {
+    return ((x / kSheetZoom + y / kSheetZoom) % 2) ? art::Rgba{0xCC, 0xCC, 0xCC, 255}
+                                                   : art::Rgba{0xFF, 0xFF, 0xFF, 255};
+  });
 }
 
 std::string SafeForFileName(const std::string& text) {
@@ -334,9 +384,7 @@ void SaveDifferenceSheet(const TImageList& a, const TImageList& b,
   const std::uint64_t height =
       kSheetMargin + static_cast<std::uint64_t>(rowHeight) * differing.size();
   CheckDecodedImageBudget(static_cast<std::uint64_t>(width), height, 1);
-  QImage sheet(width, static_cast<int>(height), QImage::Format_ARGB32);
-  if (sheet.isNull()) throw Error("the difference sheet is too large to make");
-  sheet.fill(qRgb(0xFF, 0xFF, 0xFF));
+  Canvas sheet(width, static_cast<int>(height), art::Rgba{0xFF, 0xFF, 0xFF, 255});
   for (std::size_t row = 0; row < differing.size(); ++row) {
     const int top = kSheetMargin + static_cast<int>(row) * rowHeight;
     DrawNumber(sheet, kSheetMargin, top + (cell - 5 * kSheetZoom) / 2,
@@ -353,8 +401,7 @@ std::string EachFileName(int index, std::string_view caption) {
   std::snprintf(number, sizeof number, "%02d", index);
   const std::string extension = ".png";
   if (caption.empty()) return number + extension;
-  static const TextDecoder decode = CodePage932Decoder();
-  std::string name = std::string(number) + "-" + SafeForFileName(decode(caption));
+  std::string name = std::string(number) + "-" + SafeForFileName(DecodeCodePage932(caption));
   std::size_t length = std::min(name.size(), kMaxFileNameBytes - extension.size());
   // Back to the start of a character: never cut one of several bytes.
   while (length > 0 && length < name.size() &&
@@ -380,19 +427,21 @@ std::vector<std::string> ExportEach(const std::string& file, const std::string& 
   // link planted later is refused by the save itself.
   for (const std::string& name : names) CheckPlainFileName(JoinPath(directory, name));
   for (std::size_t i = 0; i < names.size(); ++i) {
-    SavePng(ImageFromImageList(set, static_cast<int>(i)), JoinPath(directory, names[i]),
-            FinalLink::kRefuse);
+    Canvas icon(set.Width(), set.Height(), kClear);
+    DrawImage(icon, 0, 0, set, static_cast<int>(i), 1, [](int, int) { return kClear; });
+    SavePng(icon, JoinPath(directory, names[i]), FinalLink::kRefuse);
   }
   return names;
 }
 
 std::optional<int> SlotOfFileName(std::string_view name) {
-  constexpr std::string_view kExtension = ".png";
-  if (name.size() <= kExtension.size() ||
-      !SameTextAscii(name.substr(name.size() - kExtension.size()), kExtension)) {
-    return std::nullopt;
-  }
-  const std::string_view stem = name.substr(0, name.size() - kExtension.size());
+  // Both extensions are four bytes long.
+  constexpr std::string_view kPng = ".png";
+  constexpr std::string_view kBitmap = ".bmp";
+  if (name.size() <= kPng.size()) return std::nullopt;
+  const std::string_view extension = name.substr(name.size() - kPng.size());
+  if (!SameTextAscii(extension, kPng) && !SameTextAscii(extension, kBitmap)) return std::nullopt;
+  const std::string_view stem = name.substr(0, name.size() - kPng.size());
   const std::string_view digits = stem.substr(0, stem.find('-'));
   if (digits.empty() || digits.size() > 9 ||
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -422,13 +471,12 @@ DirectoryImport ImportDirectory(const std::string& directory, const std::string&
   }
   for (const auto& [slot, name] : bySlot) {
     const std::string path = JoinPath(directory, name);
-    QImage image = LoadPng(path);
+    const SheetPicture image = LoadSheetPicture(path);
     if (image.width() < set.Width() || image.height() < set.Height()) {
       throw Error("the PNG file " + path + " is " + SizeText(image.width(), image.height()) +
                   ", smaller than the images of " + file + " (" +
                   SizeText(set.Width(), set.Height()) + ")");
     }
-    image.convertTo(QImage::Format_ARGB32);
     PutImage(set, slot, TakeCell(image, 0, 0, set.Width(), set.Height()));
     result.replaced.push_back(slot);
   }

@@ -1,5 +1,6 @@
 #pragma once
-// PNG sprite sheets of an icon set (Qt's image reader and writer; no display needed).
+// PNG sprite sheets of an icon set: written by the program's own PNG writer, read through the
+// picture module (bitmap files by the program's own reader), so no Qt is loaded to write one.
 
 #include <optional>
 #include <string>
@@ -49,15 +50,15 @@ struct DirectoryImport {
   std::vector<std::string> skipped;
 };
 
-// The slot number a file name of DIR gives: the digits before the first "-" (or before ".png"
-// when it has no "-") of a name ending in ".png"; nothing for any other name.
+// The slot number a file name of DIR gives: the digits before the first "-" (or before the
+// extension when it has no "-") of a name ending in ".png" or ".bmp"; nothing for any other name.
 std::optional<int> SlotOfFileName(std::string_view name);
 
-// Each numbered PNG of DIR replaces its slot of FILE as import-sheet --onto replaces a cell's
-// image (the mask from alpha below 128, capacity and attributes kept); the set is written to OUT
-// (FILE itself when OUT is empty). Files without a number, with a number past the set's images,
-// and folders are skipped; two files for one slot are refused, and so is a PNG smaller than the
-// set's images. Nothing is written when anything fails.
+// Each numbered PNG or bitmap file of DIR replaces its slot of FILE as import-sheet --onto replaces
+// a cell's image (the mask from alpha below 128, capacity and attributes kept); the set is written
+// to OUT (FILE itself when OUT is empty). Files without a number, with a number past the set's
+// images, and folders are skipped; two files for one slot are refused, and so is a PNG smaller than
+// the set's images. Nothing is written when anything fails.
 DirectoryImport ImportDirectory(const std::string& directory, const std::string& file,
                                 const std::string& out);
 

@@ -8,19 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "base/CodePage932.h"
 #include "base/Errors.h"
 #include "base/Messages.h"
 #include "resources/Resources.h"
 #include "storage/File.h"
-#include "themes/IconThemes.h"
-#include "tools/ToolCommands.h"
-#ifdef TAVMIRO_TOOL_PNG
-#include "pictures/PictureReaders.h"
-#include "pictures/QtMessageFilter.h"
-#include "pictures/QtText.h"
 #include "storage/Payload.h"
+#include "themes/IconThemes.h"
+#include "tools/PictureModule.h"
 #include "tools/SpriteSheet.h"
-#endif
+#include "tools/ToolCommands.h"
 
 namespace {
 
@@ -52,11 +49,9 @@ int RunReskin(const std::string& file, const std::string& out, const std::string
       return 1;
     }
   }
-#ifdef TAVMIRO_TOOL_PNG
-  const OtherPictureReader reader = ReadIconPictureWithQt;
-#else
-  const OtherPictureReader reader;  // bitmap files only
-#endif
+  const OtherPictureReader reader = [](const ByteSource& source, std::string_view fileName) {
+    return tool::PictureModule().readIconPicture(source, fileName);
+  };
   std::cout << tool::Reskin(file, out, request, themes::IconThemes(themes::IconSearchPath()),
                             reader);
   return 0;
@@ -68,12 +63,8 @@ int RunDiff(const std::string& a, const std::string& b, const std::string& sheet
   const tool::SetComparison comparison = tool::CompareSets(first, second);
   for (const std::string& line : comparison.slotLines) std::cout << line << "\n";
   for (const std::string& line : comparison.otherLines) std::cout << line << "\n";
-#ifdef TAVMIRO_TOOL_PNG
   if (!sheet.empty() && !comparison.differingSlots.empty())
     tool::SaveDifferenceSheet(first, second, comparison.differingSlots, sheet);
-#else
-  (void)sheet;
-#endif
   return comparison.Same() ? kDiffSame : kDiffDifferent;
 }
 
@@ -109,14 +100,10 @@ int Run(int argc, char** argv) {
       "replace", "Import a picture file into one slot, exactly as the editor's import does.");
   replace->add_option("FILE", file, "icon set file")->required();
   replace->add_option("SLOT", slot, "slot index, from 0")->required();
-#ifdef TAVMIRO_TOOL_PNG
   replace
       ->add_option("PICTURE", picture,
                    "picture file: BMP, PNG, ICO, CUR, GIF, JPEG, SVG, SVGZ, WebP, TIFF or TGA")
       ->required();
-#else
-  replace->add_option("PICTURE", picture, "bitmap file (.bmp)")->required();
-#endif
   replace->add_option("--mode", mode,
                       "pixel giving the transparent colour of a fully opaque picture: top-left, "
                       "bottom-left (default), top-right, bottom-right, none, or X,Y (a picture "
@@ -126,7 +113,6 @@ int Run(int argc, char** argv) {
                       "#F0F0F0, the tool-bar button face)");
   replace->add_option("-o,--output", out, "write here instead of replacing FILE");
 
-#ifdef TAVMIRO_TOOL_PNG
   // Cells a row and image counts: what an icon set can hold, so that no size product overflows.
   const auto columnRange = CLI::Range(1, kMaxPayloadImages);
   const auto countRange = CLI::Range(0, kMaxPayloadImages);
@@ -169,7 +155,6 @@ int Run(int argc, char** argv) {
   importSheet->add_option("--onto", onto,
                           "replace the images of this icon set file cell by cell, keeping the "
                           "rest of it, instead of building a new set");
-#endif
 
   std::string themeName;
   std::string slotList;
@@ -197,9 +182,7 @@ int Run(int argc, char** argv) {
       "exit 0 when they are the same; 2 on an error.");
   diff->add_option("A", file, "icon set file")->required();
   diff->add_option("B", other, "icon set file")->required();
-#ifdef TAVMIRO_TOOL_PNG
   diff->add_option("--sheet", sheet, "draw the differing slots side by side (A, B) into this PNG");
-#endif
 
   try {
     app.parse(argc, argv);
@@ -210,9 +193,7 @@ int Run(int argc, char** argv) {
   }
 
   try {
-#ifdef TAVMIRO_TOOL_PNG
     SetTextDecoder(CodePage932Decoder());
-#endif
     if (*newCommand) {
       tool::SaveBuiltInSet(out);
     } else if (*info) {
@@ -230,14 +211,12 @@ int Run(int argc, char** argv) {
         std::cerr << "--matte must be a colour written #RRGGBB\n";
         return 1;
       }
-#ifdef TAVMIRO_TOOL_PNG
-      tool::ReplaceSlot(file, slot, picture, *choice, out, *matteColour, ReadPictureWithQt);
-#else
-      tool::ReplaceSlot(file, slot, picture, *choice, out, *matteColour);
-#endif
-    }
-#ifdef TAVMIRO_TOOL_PNG
-    else if (*exportCommand && each) {
+      const OtherPictureReader otherFormats = [](const ByteSource& source,
+                                                 std::string_view fileName) {
+        return tool::PictureModule().readPicture(source, fileName);
+      };
+      tool::ReplaceSlot(file, slot, picture, *choice, out, *matteColour, otherFormats);
+    } else if (*exportCommand && each) {
       tool::ExportEach(file, png);
     } else if (*exportCommand) {
       tool::ExportSheet(file, png, columns);
@@ -249,9 +228,7 @@ int Run(int argc, char** argv) {
       std::cout << "replaced " << result.replaced.size() << " slots\n";
     } else if (*importSheet) {
       tool::ImportSheet(png, out, sheetColumns, count, onto);
-    }
-#endif
-    else if (*reskin) {
+    } else if (*reskin) {
       return RunReskin(file, out, themeName, slotList, symbolicColour, allowScaled);
     } else if (*themesCommand) {
       std::cout << tool::DescribeThemes(themes::IconThemes(themes::IconSearchPath()));
@@ -272,8 +249,5 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   tavmiro::IgnoreFileSizeSignal();
-#ifdef TAVMIRO_TOOL_PNG
-  tavmiro::InstallQtMessageFilter();
-#endif
   return Run(argc, argv);
 }

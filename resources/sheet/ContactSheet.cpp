@@ -9,10 +9,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QStringDecoder>
 #include <cstdio>
 #include <string>
 
+#include "base/CodePage932.h"
 #include "resources/Resources.h"
 #include "storage/Payload.h"
 
@@ -90,7 +90,6 @@ int main(int argc, char** argv) {
     x += 200;
   }
 
-  QStringDecoder decoder("windows-31j");
   for (int i = 0; i < icons.ImageCount(); ++i) {
     int cellX = (i % kColumns) * kCellWidth;
     int cellY = kHeaderHeight + (i / kColumns) * kCellHeight;
@@ -98,7 +97,7 @@ int main(int argc, char** argv) {
     QString caption;
     if (i < static_cast<int>(captions.size())) {
       const std::string& bytes = captions[static_cast<std::size_t>(i)];
-      caption = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+      caption = QString::fromStdString(tavmiro::DecodeCodePage932(bytes));
     }
     painter.drawText(QRect(cellX + 104, cellY + 6, kCellWidth - 110, kCellHeight - 12),
                      Qt::TextWordWrap, QString("%1\n%2").arg(i).arg(caption));

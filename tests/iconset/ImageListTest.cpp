@@ -7,6 +7,7 @@
 
 #include "base/Errors.h"
 #include "base/Messages.h"
+#include "iconset/ColourPacking.h"
 
 namespace tavmiro {
 namespace {
@@ -471,6 +472,70 @@ TEST(ImageListTest, WithoutImagesKeepsEveryAttribute) {
   EXPECT_FALSE(copy == set);
   for (int i = 0; i < set.ImageCount(); ++i) copy.AddImage(set.ImageAt(i));
   EXPECT_TRUE(copy == set);
+}
+
+// ---- Images in the stored form
+
+// An 8 x 2 image: the first row opaque, in the colours 0 ... 7 with the unused top bit set; the
+// second transparent, with colours under it.
+StoredImage StoredSample() {
+  StoredImage stored;
+  for (std::uint16_t x = 0; x < 8; ++x) stored.colours.push_back(0x8000 | x);
+  for (std::uint16_t x = 0; x < 8; ++x) stored.colours.push_back(0x7FFF);
+  stored.maskBits = {0x00, 0xFF};
+  return stored;
+}
+
+TEST(ImageListTest, AStoredImageIsCleanedAndExpandsToItsColours) {
+  TImageList set;
+  set.SetSize(8, 2);
+  set.AddStoredImage(StoredSample());
+  const std::shared_ptr<const StoredImage> stored = set.StoredImageAt(0);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->colours[3], 3);
+  EXPECT_EQ(stored->colours[12], 0);
+  EXPECT_TRUE(set.HasVisiblePixel(0));
+  EXPECT_NE(set.StoredImageAt(0), nullptr);
+
+  Image expected;
+  for (std::uint16_t x = 0; x < 8; ++x) expected.pixels.push_back(UnpackPixel(x));
+  expected.pixels.resize(16, colours::kBlack);
+  expected.mask = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+  TImageList same;
+  same.SetSize(8, 2);
+  same.AddImage(expected);
+  EXPECT_EQ(set, same);
+  // Drawn from the stored form, as the expanded image draws, under every drawing setting.
+  for (const DrawingStyle style : {DrawingStyle::dsNormal, DrawingStyle::dsSelected}) {
+    for (const ImageType type : {ImageType::itImage, ImageType::itMask}) {
+      set.SetDrawingStyle(style);
+      same.SetDrawingStyle(style);
+      set.SetImageType(type);
+      same.SetImageType(type);
+      Bitmap fromStored(10, 4);
+      Bitmap fromExpanded(10, 4);
+      set.DrawImage(fromStored, 1, 1, 0);
+      same.DrawImage(fromExpanded, 1, 1, 0);
+      EXPECT_EQ(fromStored, fromExpanded);
+    }
+  }
+  EXPECT_NE(set.StoredImageAt(0), nullptr);
+  EXPECT_EQ(set.ImageAt(0), expected);
+  EXPECT_EQ(set.StoredImageAt(0), nullptr);
+}
+
+TEST(ImageListTest, AStoredImageMustFitTheImageSize) {
+  TImageList set;
+  set.SetSize(8, 2);
+  StoredImage shortMask = StoredSample();
+  shortMask.maskBits.pop_back();
+  EXPECT_THROW(set.AddStoredImage(shortMask), EInvalidOperation);
+  StoredImage shortColours = StoredSample();
+  shortColours.colours.pop_back();
+  EXPECT_THROW(set.AddStoredImage(shortColours), EInvalidOperation);
+  set.SetSize(4, 4);  // 16 pixels, but rows of half a byte
+  EXPECT_THROW(set.AddStoredImage(StoredSample()), EInvalidOperation);
+  EXPECT_EQ(set.ImageCount(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "base/ByteOrder.h"
@@ -622,6 +623,80 @@ TEST(PayloadTest, ColoursComeBackAsTheSetStoresThem) {
   TImageList again;
   ReadPayload(again, WritePayload(reread));
   EXPECT_EQ(again.ImageAt(0), reread.ImageAt(0));
+}
+
+// ---- Images kept in the stored form
+
+struct StoredFormCase {
+  const char* name;
+  PayloadSpec spec;
+  bool stored;  // the width is a multiple of 8: the images stay as the file stores them
+};
+
+void PrintTo(const StoredFormCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class StoredFormTest : public testing::TestWithParam<StoredFormCase> {};
+
+// A payload of one row of cells with a colour under a transparent pixel and the unused top bit set
+// in an opaque one:
+// the stored form writes what the expanded images write, and expands into what a read of 32-bit
+// colours gives.
+TEST_P(StoredFormTest, WritesAndExpandsAsTheExpandedImages) {
+  const PayloadSpec& spec = GetParam().spec;
+  Bytes payload = BuildPayload(spec);
+  PutLittle16(payload,
+              82 + (static_cast<std::size_t>(spec.columns * spec.w * 2 + 3) / 4 * 4) *
+                       static_cast<std::size_t>(spec.h - 1),
+              0xFFFF);  // image 0, x = 0, y = 0: transparent (TestTransparent)
+  PutLittle16(payload, 84, 0x8000 | 0x1234);  // image 0, x = 1, last row: opaque
+  TImageList set;
+  ReadPayload(set, payload);
+  ASSERT_EQ(set.ImageCount(), spec.count);
+  EXPECT_EQ(set.StoredImageAt(0) != nullptr, GetParam().stored);
+  const Bytes fromStored = WritePayload(set);
+  EXPECT_EQ(set.StoredImageAt(0) != nullptr, GetParam().stored) << "the writer expanded it";
+
+  const Image& image = set.ImageAt(0);
+  EXPECT_EQ(set.StoredImageAt(0), nullptr);
+  EXPECT_EQ(image.mask[0], 1);
+  EXPECT_EQ(image.pixels[0], colours::kBlack);
+  const std::size_t lastRow = static_cast<std::size_t>(spec.w * (spec.h - 1));
+  EXPECT_EQ(image.pixels[lastRow + 1], UnpackPixel(0x1234));
+  EXPECT_EQ(WritePayload(set), fromStored);
+  EXPECT_EQ(Get16(fromStored, 84), 0x1234);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, StoredFormTest,
+    testing::Values(
+        StoredFormCase{"Icons16", PayloadSpec{.count = 3, .capacity = 4}, true},
+        StoredFormCase{"Wide24", PayloadSpec{.count = 3, .capacity = 3, .w = 24, .h = 8}, true},
+        StoredFormCase{"Width12Expanded", PayloadSpec{.count = 2, .capacity = 2, .w = 12, .h = 12},
+                       false}),
+    [](const testing::TestParamInfo<StoredFormCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// Copies of a set (the history's snapshots) share a stored image: expanding it through one expands
+// it for all, once, and the stored form is let go.
+TEST(PayloadTest, CopiesShareAStoredImageAndItsExpansion) {
+  TImageList set;
+  ReadPayload(set, BuildPayload(PayloadSpec{.count = 2, .capacity = 2, .w = 64, .h = 64}));
+  const TImageList copy = set;
+  const std::size_t storedBytes = set.HeldBytes(0);
+  EXPECT_LT(storedBytes, 64 * 64 * 5 / 2);
+  EXPECT_EQ(set.ImageIdentity(0), copy.ImageIdentity(0));
+  EXPECT_EQ(set, copy);
+  EXPECT_NE(copy.StoredImageAt(1), nullptr);  // compared in the stored form, not expanded
+
+  const Image& expanded = copy.ImageAt(0);
+  EXPECT_EQ(&set.ImageAt(0), &expanded);
+  EXPECT_EQ(set.StoredImageAt(0), nullptr);
+  EXPECT_GE(set.HeldBytes(0), 64u * 64u * 5u);
+  EXPECT_NE(set.StoredImageAt(1), nullptr);
+  EXPECT_EQ(set, copy);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "base/Errors.h"
 #include "pictures/PictureReaders.h"
 #include "storage/IconSetFile.h"
+#include "tools/PictureModule.h"
 #include "tools/SpriteSheet.h"
 #include "tools/ToolCommands.h"
 
@@ -148,7 +149,9 @@ TEST(PicturesFileNames, SlotNumberComesBeforeTheFirstDash) {
       {"86-.png", 86},
       {"-5.png", std::nullopt},
       {"x5-a.png", std::nullopt},
-      {"05-a.bmp", std::nullopt},
+      {"05-a.bmp", 5},
+      {"07.BMP", 7},
+      {"05-a.gif", std::nullopt},
       {"5a-b.png", std::nullopt},
       {".png", std::nullopt},
       {"05", std::nullopt},
@@ -265,5 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   tavmiro::EnsureGuiApplication();
+  // The module's readers linked in, not opened from a file.
+  tavmiro::tool::UsePictureModule(*tavmiro_picture_module_readers());
   return RUN_ALL_TESTS();
 }

@@ -16,12 +16,16 @@
 
 #include "base/Errors.h"
 #include "storage/IconSetFile.h"
+#include "tools/PictureModule.h"
 #include "tools/ToolCommands.h"
 
 namespace tavmiro::tool {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The module's readers linked in, not opened from a file.
+const bool kReadersLinked = (UsePictureModule(*tavmiro_picture_module_readers()), true);
 
 // `count` images of side x side, image i with its own colours (from `first` on) and a diagonal of
 // transparency.

@@ -347,6 +347,78 @@ reskin-fake-theme)
   test "$(cat err.txt)" = "テーマ nope が見つかりません."
   test ! -e w.cmp
   ;;
+byte-commands-without-qt)
+  # The byte commands load no Qt, ICU or X11: a copy of the tool beside an empty module folder,
+  # with libraries of those names that no loader can take first on the search path and no display,
+  # still does all of them; a PNG import says that the picture module is missing.
+  mkdir -p bin lib/tavmiro broken
+  cp "$tool" bin/tavmiro-tool
+  for name in libQt6Core.so.6 libQt6Gui.so.6 libicuuc.so.72 libicui18n.so.72 libX11.so.6 \
+      libxcb.so.1 libGL.so.1 libfontconfig.so.1; do
+    echo "no library" > "broken/$name"
+  done
+  lean() { env -u DISPLAY -u WAYLAND_DISPLAY LD_LIBRARY_PATH="$work/broken" bin/tavmiro-tool "$@"; }
+  # A 16 x 16 bitmap file of 24 bits, every pixel the same blue.
+  bitmap() {
+    printf 'BM\066\003\0\0\0\0\0\0\066\0\0\0\050\0\0\0\020\0\0\0\020\0\0\0\001\0\030\0'
+    printf '\0\0\0\0\0\003\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0'
+    i=0
+    while [ $i -lt 256 ]; do printf '\377\0\0'; i=$((i + 1)); done
+  }
+  bitmap > blue.bmp
+  test "$(wc -c < blue.bmp)" -eq 822
+  lean new x.cmp
+  LD_DEBUG=files lean info x.cmp > info.txt 2> loaded.txt
+  grep -q '^imageCount: 87$' info.txt
+  if grep -Eiq 'qt6|icu|libx11|libxcb|broken/' loaded.txt; then
+    echo "info loaded one of these:" >&2
+    grep -Ei 'qt6|icu|libx11|libxcb|broken/' loaded.txt >&2
+    exit 1
+  fi
+  lean info x.cmp --json > /dev/null
+  lean roundtrip x.cmp y.cmp
+  cmp x.cmp y.cmp
+  lean replace x.cmp 3 blue.bmp --mode none -o r.cmp
+  status=0
+  lean diff x.cmp r.cmp --sheet diff.png > diff.txt || status=$?
+  test "$status" -eq 1
+  grep -q '^03 .*: image' diff.txt
+  lean export x.cmp sheet.png
+  lean export --each x.cmp icons
+  test "$(ls icons | wc -l)" -eq 87
+  mkdir bitmaps
+  cp blue.bmp bitmaps/03-blue.bmp
+  lean import-dir bitmaps x.cmp -o d.cmp > report.txt
+  grep -q 'replaced 1 slots' report.txt
+  cmp r.cmp d.cmp
+  lean import-sheet --columns 1 --count 1 blue.bmp s.cmp
+  test "$(lean info s.cmp | grep '^imageCount:')" = "imageCount: 1"
+  # Pictures other than bitmap files need the module: our message, exit 1, nothing written.
+  status=0
+  lean replace x.cmp 5 icons/05-*.png -o p.cmp 2> err.txt || status=$?
+  test "$status" -eq 1
+  grep -q 'the picture module, which reads pictures other than bitmap files, is missing' err.txt
+  test ! -e p.cmp
+  status=0
+  lean import-sheet sheet.png q.cmp 2> err.txt || status=$?
+  test "$status" -eq 1
+  grep -q 'picture module' err.txt
+  test ! -e q.cmp
+  ;;
+module-in-lib)
+  # Installed, the picture module lies in lib/tavmiro beside bin/: a copy of the tool finds it
+  # there, and there only that one is opened.
+  module=$3
+  mkdir -p bin lib/tavmiro
+  cp "$tool" bin/tavmiro-tool
+  cp "$module" lib/tavmiro/
+  bin/tavmiro-tool new x.cmp
+  bin/tavmiro-tool export --each x.cmp icons
+  LD_DEBUG=files bin/tavmiro-tool replace x.cmp 3 icons/05-*.png -o r.cmp 2> loaded.txt
+  grep -q "file=$work/bin/../lib/tavmiro/libtavmiro-pictures.so" loaded.txt
+  bin/tavmiro-tool export --each r.cmp again
+  cmp icons/05-*.png again/03-*.png
+  ;;
 help)
   for command in new info roundtrip replace diff reskin themes ${3:-}; do
     "$tool" "$command" --help > /dev/null
