@@ -35,8 +35,9 @@ texts=$(grep -o "[^ ]*\.qm$" "$maps" | sort -u || true)
 
 # 背景色: the third item from the bottom that is enabled.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool mousemove --window "$window" 60 200 sleep 0.2 click 3 sleep 0.5 \
-  key Up sleep 0.1 key Up sleep 0.1 key Up sleep 0.1 key Return
+xdotool mousemove --window "$window" 60 200 sleep 0.2 click 3
+wait_until menu_open || fail "the context menu did not open"
+xdotool key Up sleep 0.1 key Up sleep 0.1 key Up sleep 0.1 key Return
 wait_until "grep -q \"/qtbase_ja\.qm\$\" \"$maps\"" ||
   fail "the colour dialog did not load Qt'\''s Japanese texts (is qtbase_ja.qm installed?)"
 echo "ok: nothing loaded at start; the colour dialog loaded $(grep -o "[^ ]*qtbase_ja\.qm$" "$maps" | head -n 1)"

@@ -30,7 +30,7 @@ app=""
 wm=""
 wm2=""
 trap "kill \$app \$wm \$wm2 2>/dev/null || true; rm -rf \"\$work\"" EXIT
-start_openbox "$DISPLAY" "$work/openbox.log" || fail "openbox did not start"
+start_openbox "$DISPLAY" "$work/openbox.log" || fail "openbox did not start: $(cat "$work/openbox.log")"
 wm=$!
 # The frame: left, right, top, bottom.
 extents() { xprop -id "$window" _NET_FRAME_EXTENTS | sed "s/.*= //; s/,//g"; }
@@ -54,15 +54,6 @@ answer_confirmation() {
   wait_until "[ -z \"\$(find_window 確認)\" ]" || fail "$1 did not close the $2"
 }
 escape_confirmation() { answer_confirmation Escape "$1"; }
-# A pop-up menu of the program is on the screen: a window of its own that the window manager
-# does not frame, taller than a tooltip.
-menu_open() {
-  for id in $(xdotool search --onlyvisible --class tavmiro 2>/dev/null); do
-    xwininfo -id "$id" | awk "/Override Redirect State: yes/ { popup = 1 } /Height:/ { h = \$2 }
-      END { exit !(popup && h > 60) }" && return 0
-  done
-  return 1
-}
 
 cd "$work"  # no definition file here
 # Recovery files of this run only: none to offer, and none left in the state folder of the user.
@@ -198,7 +189,8 @@ echo "ok: Ctrl+Z after the command-line open, Ctrl+S then Enter, the question $t
 
 [ "$window_tests" = /dev/null ] && exit 0
 second="${DISPLAY%.*}.1"
-start_openbox "$second" "$work/openbox2.log" || fail "openbox did not start on the second screen"
+start_openbox "$second" "$work/openbox2.log" ||
+  fail "openbox did not start on the second screen: $(cat "$work/openbox2.log")"
 wm2=$!
 DISPLAY=$second QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$window_tests" \
   --gtest_filter=IconEditorWindowTest.EditorOpensInsideTheScreenWithEveryCellVisible \
