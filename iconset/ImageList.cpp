@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -93,6 +94,27 @@ Image Expand(const StoredImage& stored) {
     SpreadMaskByte(stored.maskBits[byte], mask + 8 * byte);
   }
   return image;
+}
+
+// The image in the stored form when that form holds it exactly (a width of a multiple of 8, every
+// opaque colour one the file keeps as it is: a cleared slot, an edit in the editor's rounded
+// colours); nothing otherwise, as for most imported pictures, whose colours the file would round.
+std::optional<StoredImage> ExactStoredForm(const Image& image, int width) {
+  if (width % 8 != 0) return std::nullopt;
+  const std::size_t count = image.pixels.size();
+  StoredImage stored;
+  stored.colours.resize(count);
+  stored.maskBits.resize(count / 8);
+  const Colour* pixels = image.pixels.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint16_t packed = PackPixel(pixels[i]);
+    if (UnpackPixel(packed) != pixels[i]) return std::nullopt;  // transparent pixels are black
+    stored.colours[i] = packed;
+  }
+  for (std::size_t byte = 0; byte < count / 8; ++byte) {
+    stored.maskBits[byte] = PackMaskByte(image.mask.data() + 8 * byte);
+  }
+  return stored;
 }
 
 // The stored image holds the expanded one's pixels and mask, compared without expanding it.
@@ -282,8 +304,10 @@ void TImageList::PutReplacement(int index, Image candidate) {
     throw EInvalidOperation(std::string(messages::kReplaceImageFailed));
   }
   Normalise(candidate);
+  std::optional<StoredImage> stored = ExactStoredForm(candidate, width_);
   images_[static_cast<std::size_t>(index)] =
-      std::make_shared<const SharedImage>(std::move(candidate));
+      stored ? std::make_shared<const SharedImage>(std::move(*stored))
+             : std::make_shared<const SharedImage>(std::move(candidate));
 }
 
 void TImageList::AppendImages(const TImageList& other, int first) {

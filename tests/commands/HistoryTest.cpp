@@ -464,11 +464,14 @@ TEST(EditHistoryTest, ASnapshotSharesTheSetsUnchangedImages) {
 
   const TImageList cleared = Cleared(set, 3);
   history.Record("削除", 3, history.Capture(set), cleared);
-  // Clearing one slot adds that slot's new image and little more; the set itself is the newest
-  // snapshot and adds no image of its own.
+  // Clearing one slot adds that slot's new image, held as the file holds it (16 bits a pixel and
+  // a mask bit), and the step's own bookkeeping (its two lists of 87 image pointers); the set
+  // itself is the newest snapshot and adds no image of its own.
+  const std::size_t storedSlot = 64 * 64 * 2 + 64 * 64 / 8;
+  const std::size_t bookkeeping = 2 * 87 * sizeof(std::shared_ptr<const void>) + 1024;
   const std::size_t withStep = history.MemoryBytes(cleared);
-  EXPECT_GT(withStep - setAlone, ImageBytes(64));
-  EXPECT_LT(withStep - setAlone, 2 * ImageBytes(64));
+  EXPECT_GE(withStep - setAlone, storedSlot);
+  EXPECT_LE(withStep - setAlone, storedSlot + bookkeeping);
   EXPECT_LT(withStep - history.MemoryBytes(), ImageBytes(64));
 
   const TImageList undone = history.Undo();
