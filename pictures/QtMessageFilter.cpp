@@ -5,11 +5,14 @@
 namespace tavmiro {
 namespace {
 
+// Release builds only: a debug build shows every message Qt gives.
+#ifdef NDEBUG
 QtMessageHandler qtHandler = nullptr;
 
 void FilterQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtCriticalMsg || type == QtFatalMsg) qtHandler(type, context, message);
 }
+#endif
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 #include <utility>
 
 #include "commands/Commands.h"
@@ -121,6 +122,22 @@ void CheckClipboardWithXclip() {
   }
 }
 
+// The clipboard taken as a user's Ctrl+C takes it. Qt tells the X server the time of the last
+// event it has read as the moment it becomes the owner, and the server refuses an owner older than
+// the one before: after xclip has just taken the clipboard, a test that reads no event first would
+// ask with a stale time (a user's key press brings the present one). A property change of a window
+// of ours brings an event of the present time.
+void CopyAsAUserWould(EditorState& state, Desktop& desktop) {
+  QWindow clock;
+  clock.create();
+  clock.setTitle(QStringLiteral("now"));
+  for (int waited = 0; waited < 100; waited += 10) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(10);
+  }
+  CopyToClipboard(state, desktop);
+}
+
 QByteArray XclipOutput(const QString& type) {
   int exitCode = 0;
   const QByteArray bytes = RunServing(QStringLiteral("xclip"),
@@ -136,7 +153,7 @@ QByteArray XclipOutput(const QString& type) {
 void CheckIconTravelsExactly(EditorState& state, int from, int to) {
   int selected = from;
   QtDesktop desktop(nullptr, {[&] { return selected; }, [] {}, [&](int slot) { selected = slot; }});
-  CopyToClipboard(state, desktop);
+  CopyAsAUserWould(state, desktop);
   const QByteArray png = XclipOutput(QStringLiteral("image/png"));
   EXPECT_EQ(XclipOutput(kIconMimeType), png);
   const QImage icon = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32);
@@ -180,7 +197,7 @@ void CheckIconTravelsExactly(EditorState& state, int from, int to) {
   const Image& source = state.ImageList1.ImageAt(from);
   EXPECT_EQ(pasted.mask, source.mask);
   EXPECT_EQ(pasted.pixels, source.pixels);
-  CopyToClipboard(state, desktop);
+  CopyAsAUserWould(state, desktop);
   EXPECT_EQ(XclipOutput(QStringLiteral("image/png")), png);
 }
 
