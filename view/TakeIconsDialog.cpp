@@ -70,9 +70,7 @@ QPixmap IconCell(const QImage& icon) {
 }
 
 bool IsEmptySlot(const TImageList& set, int slot) {
-  if (slot < 0 || slot >= set.ImageCount()) return false;
-  const std::vector<std::uint8_t>& mask = set.ImageAt(slot).mask;
-  return std::all_of(mask.begin(), mask.end(), [](std::uint8_t bit) { return bit != 0; });
+  return slot >= 0 && slot < set.ImageCount() && !set.HasVisiblePixel(slot);
 }
 
 QString ToolTipOf(const SourceIcon& icon) {
